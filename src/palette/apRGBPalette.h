@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One 256-colour palette: 1024 bytes of red, green, blue, flags, plus the
+// colour depth per channel that single-colour writes quantise to.
+
+// For each palette position, the index whose colour now stands there, or -1.
+using IndexMap = std::array<int32_t, 256>;
+using SelectionFlags = std::array<bool, 256>;
+using UsageCounts = std::array<int32_t, 256>;
+
+constexpr int kPaletteEntries = 256;
+constexpr int kPaletteBytes = 1024;
+
+// The top N bits of a byte set, for N = 0..8.
+extern const uint8_t ChannelMask[9];
+
+enum class SortKind { skBrightness = 0, skHue = 1, skSaturation = 2, skColor = 3, skPopularity = 4 };
+
+class TRGBPalette {
+public:
+    TRGBPalette();
+    virtual ~TRGBPalette() = default;
+
+    uint8_t* Entries() { return m_entries; }
+    const uint8_t* Entries() const { return m_entries; }
+
+    void SetPalette(const uint8_t* entries);
+    uint32_t GetColor(int index) const;
+    uint32_t GetWebColor(int index) const;
+    void GetRGB(int index, int& r, int& g, int& b) const;
+    void SetRGB(int index, int r, int g, int b);
+    void SetColor(int index, uint32_t color);
+
+    void GetHSB(int index, int& hue, int& saturation, int& brightness) const;
+    void SetHSB(int index, int hue, int saturation, int brightness);
+
+    // Range operations.
+    void RampRGB(int first, int count);
+    void RampHSB(int first, int count);
+    void FlipRange(int first, int last, IndexMap& map);
+    void FlipSelection(const SelectionFlags& flags, int columns, IndexMap& map);
+    void GrayColors(const SelectionFlags& flags);
+    void InvertColors(const SelectionFlags& flags);
+    void FillColors(const SelectionFlags& flags, int r, int g, int b);
+    void SetDefaultPalette();
+    void SortColors(int first, int last, SelectionFlags selection, SortKind kind, UsageCounts counts,
+                    IndexMap& map);
+
+    // Colour models (class-level).
+    static void RGBToHSB(int r, int g, int b, int& hue, int& saturation, int& brightness);
+    static void HSBToRGB(int hue, int saturation, int brightness, int& r, int& g, int& b);
+    static int GrayValue(int r, int g, int b);
+    static int BrightnessChannel(int c, int k);
+    static int ContrastChannel(int c, int k);
+
+    // Channel depth (class-level).
+    static int StretchChannel(int value, int bits);
+    static int QuantizeChannel(int value, uint8_t mask, bool stretch);
+    static void ApplyChannelDepth(uint8_t* entries, int redBits, int greenBits, int blueBits, bool stretch);
+
+    int RedBits = 8;
+    int GreenBits = 8;
+    int BlueBits = 8;
+    bool StretchRgbChannels = false;
+
+private:
+    uint8_t m_entries[kPaletteBytes];
+};
+
+// 2n upper-case hex digits of the n low bytes of x, least significant byte first.
+std::string BytesToHex(uint32_t x, int n);
+
+// Sets the x87 precision control to a 64-bit significand; the colour arithmetic
+// depends on it. Call at program start and in any thread that computes colours.
+void ForceExtendedPrecision();
+
+// The palette every edit of the plugin works on.
+extern TRGBPalette* WorkingPalette;
