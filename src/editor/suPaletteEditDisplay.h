@@ -22,10 +22,10 @@ public:
     static constexpr uint8_t kSelectRectangle = 2;
 
     // MoveMode values.
-    static constexpr uint8_t kMoveBlacken = 0;
+    static constexpr uint8_t kMoveAndBlacken = 0;
     static constexpr uint8_t kMoveCopy = 1;
     static constexpr uint8_t kMoveSwap = 2;
-    static constexpr uint8_t kMoveClose = 3;
+    static constexpr uint8_t kMoveColors = 3;
 
     TPaletteEditDisplay();
 
@@ -67,7 +67,7 @@ public:
     TPixelImage Image;
     TRGBPalette BasePalette;
     uint8_t SelectionMode = kSelectSingle;
-    uint8_t MoveMode = kMoveBlacken;
+    uint8_t MoveMode = kMoveAndBlacken;
     TRGBPalette ShownPalette;
     int32_t MoveOffset = 0;
     uint8_t DisplayOptions = 0;
