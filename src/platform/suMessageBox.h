@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+enum class TMessageIcon { Error, Warning, Information };
+
+// Modal message boxes with one OK button and an icon, under the program's title.
+class IMessageBox {
+public:
+    virtual ~IMessageBox() = default;
+
+    virtual void Show(const std::string& text, TMessageIcon icon) = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/suClipboard.h"
+#include "platform/suDdeChannel.h"
+#include "platform/suEventLoop.h"
+#include "platform/suMessageBox.h"
+#include "platform/suProcessStarter.h"
+#include "platform/suRegistry.h"
+#include "platform/suWindowSystem.h"
+
+// The platform services the portable code runs on, handed down from the
+// program's entry (Windows) or from a test (fakes). Not owned: the services
+// outlive everything that uses them. Each host link makes its own DDE
+// conversation through NewDdeChannel.
+struct TPlatform {
+    IEventLoop* EventLoop = nullptr;
+    IClipboard* Clipboard = nullptr;
+    IWindowSystem* WindowSystem = nullptr;
+    IRegistry* Registry = nullptr;
+    IMessageBox* MessageBox = nullptr;
+    IProcessStarter* ProcessStarter = nullptr;
+    std::function<std::unique_ptr<IDdeChannel>()> NewDdeChannel;
+};
