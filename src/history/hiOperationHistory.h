@@ -1,0 +1,30 @@
+#pragma once
+
+#include "hiProcessedOperation.h"
+
+#include <memory>
+#include <vector>
+
+// The linear undo/redo list of one project. Slot 0 stands for the state before the
+// first recorded operation and holds no operation; slots 1..Count()-1 hold the
+// operations oldest first, owned by the history.
+class TOperationHistory {
+public:
+    TOperationHistory();
+    ~TOperationHistory();
+
+    TOperationHistory(const TOperationHistory&) = delete;
+    TOperationHistory& operator=(const TOperationHistory&) = delete;
+
+    int Count() const { return static_cast<int>(m_slots.size()); }
+    int CurrentIndex() const { return m_currentIndex; }
+    TProcessedOperation* Items(int slot) const;
+
+    void Add(TProcessedOperation* operation);
+    void Delete(int slot);
+    void MoveTo(int target);
+
+private:
+    std::vector<std::unique_ptr<TProcessedOperation>> m_slots;
+    int m_currentIndex = 0;
+};
