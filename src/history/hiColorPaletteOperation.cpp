@@ -1,0 +1,114 @@
+#include "hiColorPaletteOperation.h"
+
+#include "editor/suPaletteEditDisplay.h"
+#include "hiOperationHistory.h"
+#include "imaging/suBitmapStatistics.h"
+#include "palette/apRGBPalette.h"
+
+#include <cstring>
+#include <utility>
+
+// Every recorded step keeps two of each snapshot for the whole run, and the history
+// has no size limit: keep one step well under 8 kB.
+static_assert(sizeof(TColorPaletteOperation) <= 8 * 1024, "a history step must stay under 8 kB");
+
+namespace {
+
+void TakeStatistics(const TBitmapStatistics& statistics, TColorPaletteOperation::TStatisticsSnapshot& to) {
+    std::memcpy(to.Counts, statistics.Counts, sizeof to.Counts);
+    std::memcpy(to.Used, statistics.Used, sizeof to.Used);
+    std::memcpy(to.Unused, statistics.Unused, sizeof to.Unused);
+}
+
+void PutStatistics(const TColorPaletteOperation::TStatisticsSnapshot& from, TBitmapStatistics& statistics) {
+    std::memcpy(statistics.Counts, from.Counts, sizeof from.Counts);
+    std::memcpy(statistics.Used, from.Used, sizeof from.Used);
+    std::memcpy(statistics.Unused, from.Unused, sizeof from.Unused);
+}
+
+void TakeSelection(const TPaletteEditDisplay& display, TColorPaletteOperation::TSelectionSnapshot& to) {
+    to.SelectionStart = display.SelectionStart;
+    to.SelectionEnd = display.SelectionEnd;
+    std::memcpy(to.Selection, display.Selection, sizeof to.Selection);
+    to.SelectionMode = display.SelectionMode;
+}
+
+// SelectRange rebuilds the range from its ends in the display's current mode; the
+// cells are then overwritten so that single picks and flag selections, which a
+// range cannot express, come back exactly.
+void PutSelection(const TColorPaletteOperation::TSelectionSnapshot& from, TPaletteEditDisplay& display) {
+    display.SelectRange(from.SelectionStart, from.SelectionEnd);
+    std::memcpy(display.Selection, from.Selection, sizeof from.Selection);
+}
+
+void TakeDepth(const TRGBPalette& palette, TColorPaletteOperation::TDepthSnapshot& to) {
+    to.RedBits = palette.RedBits;
+    to.GreenBits = palette.GreenBits;
+    to.BlueBits = palette.BlueBits;
+    to.StretchRgbChannels = palette.StretchRgbChannels;
+}
+
+void PutDepth(const TColorPaletteOperation::TDepthSnapshot& from, TRGBPalette& palette) {
+    palette.RedBits = from.RedBits;
+    palette.GreenBits = from.GreenBits;
+    palette.BlueBits = from.BlueBits;
+    palette.StretchRgbChannels = from.StretchRgbChannels;
+}
+
+} // namespace
+
+TColorPaletteOperation::TColorPaletteOperation(TOperationHistory* history, std::string name)
+    : TProcessedOperation(history, std::move(name)) {}
+
+// Called once, before the change is applied. A second call would add the same step
+// to the history twice (and free it twice), so it is ignored. Without all three
+// objects there is nothing to restore, and the step is not added.
+void TColorPaletteOperation::RecordState(TRGBPalette* palette, TBitmapStatistics* statistics,
+                                         TPaletteEditDisplay* display) {
+    if (m_recorded || palette == nullptr || statistics == nullptr || display == nullptr)
+        return;
+    m_recorded = true;
+    Palette = palette;
+    Statistics = statistics;
+    Display = display;
+    std::memcpy(PaletteBefore, Palette->Entries(), sizeof PaletteBefore);
+    TakeStatistics(*Statistics, StatisticsBefore);
+    TakeSelection(*Display, SelectionBefore);
+    TakeDepth(*Palette, DepthBefore);
+    if (History != nullptr)
+        History->Add(this);
+}
+
+// The after-state is taken at every undo, so the next redo returns to exactly what
+// this undo left. The selection is only touched when the grid is in the mode it was
+// recorded in: cells saved in one mode mean nothing in another.
+bool TColorPaletteOperation::Undo() {
+    if (!m_recorded)
+        return true;
+    std::memcpy(PaletteAfter, Palette->Entries(), sizeof PaletteAfter);
+    Palette->SetPalette(PaletteBefore);
+    TakeStatistics(*Statistics, StatisticsAfter);
+    PutStatistics(StatisticsBefore, *Statistics);
+    TakeSelection(*Display, SelectionAfter);
+    ModeAtUndo = Display->SelectionMode;
+    if (ModeAtUndo == SelectionBefore.SelectionMode)
+        PutSelection(SelectionBefore, *Display);
+    TakeDepth(*Palette, DepthAfter);
+    PutDepth(DepthBefore, *Palette);
+    m_undone = true;
+    return true;
+}
+
+// A redo before any undo has no after-state to return to and changes nothing. The
+// selection follows the decision its undo made, so an undo that left the selection
+// alone has a redo that leaves it alone too.
+bool TColorPaletteOperation::Redo() {
+    if (!m_undone)
+        return true;
+    Palette->SetPalette(PaletteAfter);
+    PutDepth(DepthAfter, *Palette);
+    PutStatistics(StatisticsAfter, *Statistics);
+    if (ModeAtUndo == SelectionBefore.SelectionMode)
+        PutSelection(SelectionAfter, *Display);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "hiProcessedOperation.h"
+#include "palette/apRGBPalette.h"
+
+#include <cstdint>
+
+class TBitmapStatistics;
+class TPaletteEditDisplay;
+
+// A recorded palette change: full snapshots of the palette entries, the usage
+// statistics, the grid selection and the channel depth from before the change
+// and, once undone, from after it. Undo and Redo put those snapshots back.
+class TColorPaletteOperation : public TProcessedOperation {
+public:
+    struct TStatisticsSnapshot {
+        int32_t Counts[kPaletteEntries];
+        bool Used[kPaletteEntries];
+        bool Unused[256];
+    };
+    struct TSelectionSnapshot {
+        int32_t SelectionStart;
+        int32_t SelectionEnd;
+        int32_t Selection[kPaletteEntries];
+        uint8_t SelectionMode;
+    };
+    struct TDepthSnapshot {
+        int32_t RedBits;
+        int32_t GreenBits;
+        int32_t BlueBits;
+        bool StretchRgbChannels;
+    };
+
+    TColorPaletteOperation(TOperationHistory* history, std::string name);
+
+    void RecordState(TRGBPalette* palette, TBitmapStatistics* statistics, TPaletteEditDisplay* display);
+    bool Undo() override;
+    bool Redo() override;
+
+    TRGBPalette* Palette = nullptr;
+    TBitmapStatistics* Statistics = nullptr;
+    TPaletteEditDisplay* Display = nullptr;
+
+    uint8_t PaletteBefore[kPaletteBytes] = {};
+    uint8_t PaletteAfter[kPaletteBytes] = {};
+    TStatisticsSnapshot StatisticsBefore = {};
+    TStatisticsSnapshot StatisticsAfter = {};
+    TSelectionSnapshot SelectionBefore = {};
+    TSelectionSnapshot SelectionAfter = {};
+    uint8_t ModeAtUndo = 0;
+    TDepthSnapshot DepthBefore = {};
+    TDepthSnapshot DepthAfter = {};
+
+private:
+    bool m_recorded = false;
+    bool m_undone = false;
+};
