@@ -306,15 +306,30 @@ void TPaletteEditDisplay::BuildShownPalette() {
         for (int c = 0; c < kPaletteEntries; ++c)
             ShownPalette.SetColor(c, BasePalette.GetColor(Placement[c] >= 0 ? Placement[c] : c));
         break;
-    case kMoveSwap:
+    case kMoveSwap: {
+        // Each moved colour goes to its destination, and the colour it displaces goes
+        // back to the source. When the block overlaps its own destination, the source
+        // cell may itself receive a moved colour; the displaced colour then follows the
+        // chain of sources to the cell the block left free. Without that a block
+        // swapped one cell on would lose the colour next to it and show another twice.
+        bool isSource[kPaletteEntries] = {};
+        for (int c = 0; c < kPaletteEntries; ++c)
+            if (Placement[c] >= 0)
+                isSource[Placement[c]] = true;
         ShownPalette.SetPalette(base);
         for (int c = 0; c < kPaletteEntries; ++c)
             if (Placement[c] >= 0)
-                ShownPalette.SetColor(Placement[c], BasePalette.GetColor(c));
-        for (int c = 0; c < kPaletteEntries; ++c)
-            if (Placement[c] >= 0)
                 ShownPalette.SetColor(c, BasePalette.GetColor(Placement[c]));
+        for (int c = 0; c < kPaletteEntries; ++c) {
+            if (Placement[c] < 0 || isSource[c])
+                continue;
+            int free = Placement[c];
+            for (int steps = 0; Placement[free] >= 0 && steps < kPaletteEntries; ++steps)
+                free = Placement[free];
+            ShownPalette.SetColor(free, BasePalette.GetColor(c));
+        }
         break;
+    }
     case kMoveColors: {
         // The unselected colours fill the free cells in their old order; there are
         // exactly as many of them as free cells.
