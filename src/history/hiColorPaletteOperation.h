@@ -16,7 +16,7 @@ public:
     struct TStatisticsSnapshot {
         int32_t Counts[kPaletteEntries];
         bool Used[kPaletteEntries];
-        bool Unused[256];
+        bool Unused[kPaletteEntries];
     };
     struct TSelectionSnapshot {
         int32_t SelectionStart;
