@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/suWindowSystem.h"
+
+// A list of windows for tests, in enumeration order. Add a top-level window
+// with AddWindow(0, title, ...), a descendant with its parent's handle.
+class TFakeWindowSystem : public IWindowSystem {
+public:
+    struct TWindow {
+        TWindowHandle Handle;
+        TWindowHandle Parent;
+        std::string Title;
+        std::string ClassName;
+        int32_t ScrollPosition;
+        bool ScrollReadable;
+    };
+
+    TWindowHandle AddWindow(TWindowHandle parent, const std::string& title, const std::string& className,
+                            int32_t scrollPosition = 0, bool scrollReadable = true);
+
+    std::vector<TWindowText> TopLevelWindows() override;
+    std::vector<TWindowText> DescendantClasses(TWindowHandle parent) override;
+    bool ScrollPosition(TWindowHandle scrollBar, int32_t& position) override;
+
+private:
+    void CollectDescendants(TWindowHandle parent, std::vector<TWindowText>& result) const;
+
+    std::vector<TWindow> m_windows;
+};

@@ -1,0 +1,193 @@
+#include "hsHostModel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "host/suDibCodec.h"
+#include "host/suHostReply.h"
+
+THostModel::THostModel(const THostOptions& options, IClipboard& clipboard)
+    : m_options(options), m_clipboard(clipboard), m_current(options.ScrollPosition) {}
+
+void THostModel::AddFrame(int width, int height, const uint8_t* pixels, const uint8_t* palette) {
+    auto frame = std::make_unique<TFrameBitmap8>();
+    if (!frame->SetSize(width, height))
+        return;
+    std::memcpy(frame->PixelData(), pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
+    frame->SetPalette(palette, true);
+    m_frames.push_back(std::move(frame));
+}
+
+// Frames that show a remap at a glance: diagonal bands of all 256 indices,
+// shifted by the frame number, over a grey ramp palette tinted per frame when
+// the palettes are not to be equal.
+void THostModel::AddTestFrames(int count, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    uint8_t palette[TFrameBitmap8::kPaletteBytes];
+    for (int f = 0; f < count; ++f) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>(x + y + f * 8);
+        }
+        const int tint = m_options.PalettesEqual ? 0 : f;
+        for (int i = 0; i < 256; ++i) {
+            palette[4 * i + 0] = static_cast<uint8_t>(i);
+            palette[4 * i + 1] = static_cast<uint8_t>(255 - i);
+            palette[4 * i + 2] = static_cast<uint8_t>((i * 3 + tint * 16) & 0xFF);
+            palette[4 * i + 3] = 0;
+        }
+        AddFrame(width, height, pixels.data(), palette);
+    }
+}
+
+bool THostModel::SetCurrentFrame(int32_t number) {
+    if (number < 1 || number > FrameCount())
+        return false;
+    m_current = number;
+    return true;
+}
+
+// The Nth-command faults replace the command: it is neither carried out nor
+// answered normally. A command that is never to be answered is still carried
+// out, as a host that hangs after doing its work would.
+THostResponse THostModel::Execute(const std::string& command) {
+    m_commands.push_back(command);
+    const int count = static_cast<int>(m_commands.size());
+    THostResponse response;
+    if (m_options.CloseAfterCommands > 0 && count == m_options.CloseAfterCommands) {
+        response.Action = THostAction::Close;
+        return response;
+    }
+    if (m_options.ExitAfterCommands > 0 && count == m_options.ExitAfterCommands) {
+        response.Reply = kExitReply;
+        return response;
+    }
+    const size_t open = command.find('(');
+    const std::string name = command.substr(0, open);
+    std::string argument;
+    if (open != std::string::npos && command.back() == ')')
+        argument = command.substr(open + 1, command.size() - open - 2);
+    response.Reply = Answer(name, argument);
+    if (!m_options.NeverReplyTo.empty() && name == m_options.NeverReplyTo)
+        response.Action = THostAction::NoReply;
+    return response;
+}
+
+std::string THostModel::Answer(const std::string& name, const std::string& argument) {
+    int32_t number = 0;
+    const bool hasNumber = ParseDecimal(argument, number);
+    if (name == "GETFRAMECOUNT")
+        return std::to_string(FrameCount());
+    if (name == "GETFRAMEWIDTH" || name == "GETFRAMEHEIGHT") {
+        if (FrameCount() == 0)
+            return "-1";
+        const TFrameBitmap8& frame = Frame(m_current);
+        return std::to_string(name == "GETFRAMEWIDTH" ? frame.Width() : frame.Height());
+    }
+    if (name == "GOTOFIRSTFRAME")
+        return SetCurrentFrame(1) ? "OK" : "ERROR";
+    if (name == "GETFIRSTSELECTEDFRAME")
+        return FrameCount() > 0 ? "1" : "-1";
+    if (name == "GETLASTSELECTEDFRAME")
+        return std::to_string(FrameCount() > 0 ? FrameCount() : -1);
+    if (name == "GETCURRENTFRAMENUMBER")
+        return std::to_string(m_current);
+    if (name == "GETCURRENTDELAY")
+        return std::to_string(m_options.Delay);
+    if (name == "SETCURRENTDELAY") {
+        if (!hasNumber || number < 0)
+            return "-1";
+        m_options.Delay = number;
+        return std::to_string(number);
+    }
+    if (name == "GOTONEXTFRAME" || name == "GOTOPREVIOUSFRAME") {
+        const int32_t target = m_current + (name == "GOTONEXTFRAME" ? 1 : -1);
+        return SetCurrentFrame(target) ? std::to_string(target) : "-1";
+    }
+    if (name == "GOTOFRAME")
+        return hasNumber && SetCurrentFrame(number) ? std::to_string(number) : "-1";
+    if (name == "SENDFRAME")
+        return SendFrame();
+    if (name == "RECEIVEFRAME")
+        return ReceiveFrame();
+    if (name == "PALETTESEQUAL")
+        return m_options.PalettesEqual ? "true" : "false";
+    if (name == "GETCURRENTFILENAME")
+        return m_options.FileName.empty() ? "none" : m_options.FileName;
+    if (name == "SETCURRENTFILENAME") {
+        m_options.FileName = argument;
+        return "OK";
+    }
+    if (name == "GETCURRENTBGCOLOR")
+        return std::to_string(m_options.BgColor);
+    if (name == "GETCURRENTFGCOLOR")
+        return std::to_string(m_options.FgColor);
+    if (name == "GETCURRENTPROJECT" || name == "SETCURRENTPROJECT")
+        return "1";
+    // One project only: no new or free project, and the frame count is fixed.
+    if (name == "NEW" || name == "GETFREEPROJECT" || name == "SETFRAMECOUNT")
+        return "-1";
+    return "ERROR";
+}
+
+// The clipboard is written before the reply goes out, so the plugin finds
+// the frame there as soon as it has the frame number.
+std::string THostModel::SendFrame() {
+    if (FrameCount() == 0 || m_options.HoldClipboard)
+        return "-1";
+    const TFrameBitmap8& frame = Frame(m_current);
+    const size_t size = DibBlockSize(frame.Width(), frame.Height());
+    if (size == 0)
+        return "-1";
+    const TClipboardStatus status = m_clipboard.PutBlock(
+        kClipboardFormatDib, size, [&frame](uint8_t* block, size_t) { EncodeDib(frame, block); });
+    return status == TClipboardStatus::Ok ? std::to_string(m_current) : "-1";
+}
+
+// The reader leaves the frame untouched when it refuses a bitmap; its message
+// becomes the reply, which the plugin reads as a failure.
+std::string THostModel::ReceiveFrame() {
+    if (FrameCount() == 0)
+        return "no frame";
+    if (m_options.HoldClipboard)
+        return kErrorCannotOpenClipboard;
+    TFrameBitmap8& frame = Frame(m_current);
+    std::string error;
+    const TClipboardStatus status =
+        m_clipboard.GetBlock(kClipboardFormatDib, [&](const uint8_t* block, size_t size) {
+            error = DecodeDib(block, size, frame);
+        });
+    if (status == TClipboardStatus::NoData)
+        return kErrorNoImageData;
+    if (status != TClipboardStatus::Ok)
+        return kErrorCannotOpenClipboard;
+    if (!error.empty())
+        return error;
+    ++m_received;
+    DumpFrame(frame);
+    return "OK";
+}
+
+// Each received frame as a .bmp file (file header, then the CF_DIB block),
+// numbered in the order received.
+void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
+    if (m_options.DumpFolder.empty())
+        return;
+    const size_t size = DibBlockSize(frame.Width(), frame.Height());
+    std::vector<uint8_t> file(14 + size);
+    const uint32_t fileSize = static_cast<uint32_t>(file.size());
+    const uint32_t pixelOffset = 14 + static_cast<uint32_t>(kDibHeaderSize + kDibColorTableSize);
+    file[0] = 'B';
+    file[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+        file[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+        file[10 + i] = static_cast<uint8_t>(pixelOffset >> (8 * i));
+    }
+    EncodeDib(frame, file.data() + 14);
+    char name[32];
+    std::snprintf(name, sizeof name, "received_%04d.bmp", m_received);
+    std::ofstream out(m_options.DumpFolder + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hsHostOptions.h"
+#include "imaging/apFrameBitmap8.h"
+#include "platform/suClipboard.h"
+
+enum class THostAction { Reply, NoReply, Close };
+
+struct THostResponse {
+    THostAction Action = THostAction::Reply;
+    std::string Reply;
+};
+
+// The host's side of the plugin contract, shared by the in-process fake host
+// and the stand-in program: an animation of 8-bit frames (numbered from 1)
+// with a current frame, and the image server's commands with their replies.
+// SENDFRAME puts the current frame on the clipboard as an 8-bit CF_DIB
+// before the reply is returned; RECEIVEFRAME takes the clipboard's CF_DIB as
+// the current frame's new pixels and palette. The transport (DDE or fake)
+// applies the reply delay and the notice order; the model decides what the
+// reply is and plays the options that change it.
+class THostModel {
+public:
+    static constexpr const char* kService = "vostrel";
+    static constexpr const char* kTopic = "ImageServer";
+    static constexpr const char* kItem = "ImageServerItem";
+    static constexpr const char* kExitReply = "EXIT";
+
+    THostModel(const THostOptions& options, IClipboard& clipboard);
+
+    THostResponse Execute(const std::string& command);
+
+    void AddFrame(int width, int height, const uint8_t* pixels, const uint8_t* palette);
+    void AddTestFrames(int count, int width, int height);
+    int32_t FrameCount() const { return static_cast<int32_t>(m_frames.size()); }
+    int32_t CurrentFrame() const { return m_current; }
+    bool SetCurrentFrame(int32_t number);
+    TFrameBitmap8& Frame(int32_t number) { return *m_frames.at(static_cast<size_t>(number - 1)); }
+
+    const THostOptions& Options() const { return m_options; }
+    THostOptions& Options() { return m_options; }
+    const std::vector<std::string>& Commands() const { return m_commands; }
+    int ReceivedFrames() const { return m_received; }
+
+private:
+    std::string Answer(const std::string& name, const std::string& argument);
+    std::string SendFrame();
+    std::string ReceiveFrame();
+    void DumpFrame(const TFrameBitmap8& frame) const;
+
+    THostOptions m_options;
+    IClipboard& m_clipboard;
+    std::vector<std::unique_ptr<TFrameBitmap8>> m_frames;
+    int32_t m_current = 1;
+    std::vector<std::string> m_commands;
+    int m_received = 0;
+};

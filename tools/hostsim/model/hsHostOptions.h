@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How the host stand-in behaves, from its command line or a test: what it
+// shows and answers, and the faults it plays (a slow reply, the order of the
+// change notice and the execute's acknowledgement, a command it never
+// answers, a conversation it closes or an "EXIT" it sends at the Nth command,
+// a clipboard it holds open, a refused advise link), and where it dumps every
+// frame it receives. A count or delay of 0 means off.
+struct THostOptions {
+    std::string Title = "Quelmar V5.2 - host stand-in";
+    int32_t ScrollPosition = 1;
+    bool PalettesEqual = true;
+    std::string FileName = "sample.qmr";
+    int32_t FgColor = 15;
+    int32_t BgColor = 0;
+    int32_t Delay = 100;
+    uint32_t ReplyDelayMs = 0;
+    bool NoticeBeforeAck = false;
+    std::string NeverReplyTo;
+    int CloseAfterCommands = 0;
+    int ExitAfterCommands = 0;
+    std::string DumpFolder;
+    bool HoldClipboard = false;
+    bool RefuseAdvise = false;
+};
