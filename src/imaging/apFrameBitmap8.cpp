@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/apErrorReporter.h"
 #include "imaging/apNearestColorIndex.h"
+#include "platform/suMessageBox.h"
 
 namespace {
 
 constexpr int kEntries = 256;
 constexpr int32_t kMaxPixelBytes = 0x7FFFFFFF;
+
+IMessageBox* g_messageBox = nullptr;
 
 inline bool SameRGB(const uint8_t* a, const uint8_t* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
@@ -148,6 +150,10 @@ void TFrameBitmap8::CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool w
     }
 }
 
+void TFrameBitmap8::SetMessageBox(IMessageBox* messageBox) {
+    g_messageBox = messageBox;
+}
+
 // The table maps each old index to the new one. Unchanged entries keep their
 // pixels even when another entry now holds the same colour; changed ones go to
 // the entry nearest to their old colour, so a moved colour takes its pixels
@@ -169,7 +175,9 @@ void TFrameBitmap8::remapColors() {
 
     uint8_t nearest[kEntries];
     if (!NearestColorIndex().FindNearest(m_palette, colors, changedCount, nearest)) {
-        ImagingErrorReporter().ShowError("Could not remap colors because of insufficient resources.");
+        if (g_messageBox != nullptr)
+            g_messageBox->Show("Could not remap colors because of insufficient resources.",
+                               TMessageIcon::Error);
         return;
     }
     uint8_t table[kEntries];

@@ -4,6 +4,8 @@
 
 #include "imaging/apMemory.h"
 
+class IMessageBox;
+
 // A rectangle of a frame: top, left, width, height, in that order.
 struct TFrameRect {
     int32_t Top = 0;
@@ -51,6 +53,10 @@ public:
     void CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool withPalettes) const;
 
     void remapColors();
+
+    // Where remapColors reports that it could not remap; nullptr (the default)
+    // drops the message.
+    static void SetMessageBox(IMessageBox* messageBox);
 
 private:
     int32_t RowOffset(int x, int y) const;
