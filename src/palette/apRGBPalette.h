@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <string>
 
-// One 256-colour palette: 1024 bytes of red, green, blue, flags, plus the
-// colour depth per channel that single-colour writes quantise to.
-
 // For each palette position, the index whose colour now stands there, or -1.
 using IndexMap = std::array<int32_t, 256>;
 using SelectionFlags = std::array<bool, 256>;
@@ -20,6 +17,9 @@ extern const uint8_t ChannelMask[9];
 
 enum class SortKind { skBrightness = 0, skHue = 1, skSaturation = 2, skColor = 3, skPopularity = 4 };
 
+// One 256-colour palette: 1024 bytes of red, green, blue, flags, plus the
+// colour depth per channel that single-colour writes quantise to. An index
+// outside 0..255 is ignored by writers and reads as black.
 class TRGBPalette {
 public:
     TRGBPalette();
@@ -61,6 +61,8 @@ public:
     static int StretchChannel(int value, int bits);
     static int QuantizeChannel(int value, uint8_t mask, bool stretch);
     static void ApplyChannelDepth(uint8_t* entries, int redBits, int greenBits, int blueBits, bool stretch);
+    // The nearest valid channel depth (2..8) to a bit count.
+    static int ClampChannelBits(int bits);
 
     int RedBits = 8;
     int GreenBits = 8;
@@ -68,6 +70,8 @@ public:
     bool StretchRgbChannels = false;
 
 private:
+    static bool IsValidIndex(int index) { return index >= 0 && index < kPaletteEntries; }
+
     uint8_t m_entries[kPaletteBytes];
 };
 
