@@ -11,17 +11,14 @@
 // painted from them. It knows no window or mouse; the main window drives it.
 class TPaletteEditDisplay {
 public:
-    // Bits of DisplayOptions.
     static constexpr uint8_t kShowFocus = 0x01;
     static constexpr uint8_t kShowSelection = 0x02;
     static constexpr uint8_t kShowMarked = 0x08;
 
-    // SelectionMode values.
     static constexpr uint8_t kSelectSingle = 0;
     static constexpr uint8_t kSelectRange = 1;
     static constexpr uint8_t kSelectRectangle = 2;
 
-    // MoveMode values.
     static constexpr uint8_t kMoveAndBlacken = 0;
     static constexpr uint8_t kMoveCopy = 1;
     static constexpr uint8_t kMoveSwap = 2;

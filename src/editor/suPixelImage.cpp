@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 TPixelImage::TPixelImage() : m_pixels(1, 0) {}
+
+uint32_t TPixelImage::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    return m_pixels[static_cast<size_t>(y) * m_width + x];
+}
 
 // Sizes are limited so that a zero, negative or absurd request from a window that
 // is being collapsed or resized can neither divide by zero in the grid geometry
@@ -14,12 +21,8 @@ void TPixelImage::SetSize(int width, int height) {
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
 }
 
-uint32_t TPixelImage::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return 0;
-    return m_pixels[static_cast<size_t>(y) * m_width + x];
-}
-
+// Only the first row is filled element by element; the others copy it, which is as
+// fast as the library's block copy whatever the compiler makes of the fill loop.
 void TPixelImage::FillRect(int x0, int y0, int x1, int y1, uint32_t color) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
@@ -27,9 +30,14 @@ void TPixelImage::FillRect(int x0, int y0, int x1, int y1, uint32_t color) {
     y1 = std::min(y1, m_height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    uint32_t* row = m_pixels.data() + static_cast<size_t>(y0) * m_width;
-    for (int y = y0; y < y1; ++y, row += m_width)
-        std::fill(row + x0, row + x1, color);
+    uint32_t* first = m_pixels.data() + static_cast<size_t>(y0) * m_width + x0;
+    std::fill(first, first + (x1 - x0), color);
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    uint32_t* row = first;
+    for (int y = y0 + 1; y < y1; ++y) {
+        row += m_width;
+        std::memcpy(row, first, bytes);
+    }
 }
 
 // The outline lies inside the rectangle, as a one-pixel pen draws it.
@@ -74,6 +82,7 @@ void TPixelImage::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     }
 }
 
+// A packed colour has red in the low byte; a pixel word has blue there.
 uint32_t TPixelImage::PixelFromColor(uint32_t color) {
     return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
