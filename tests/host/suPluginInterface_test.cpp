@@ -1,0 +1,413 @@
+#include "host/suPluginInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/suDibCodec.h"
+#include "hsFakeHost.h"
+#include "hsHostModel.h"
+#include "platform/fake/suFakeClipboard.h"
+#include "platform/fake/suFakeDdeNetwork.h"
+#include "platform/fake/suFakeEventLoop.h"
+#include "platform/fake/suFakeMessageBox.h"
+#include "platform/fake/suFakeProcessStarter.h"
+
+namespace {
+
+const char kConnectError[] = "Could not create DDE-connection to host-application! Quelmar not running.";
+
+class PluginInterface : public ::testing::Test {
+protected:
+    // The host with three 5 x 3 frames, the second one current.
+    void StartHost() {
+        model = std::make_unique<THostModel>(options, clipboard);
+        model->AddTestFrames(3, 5, 3);
+        model->SetCurrentFrame(2);
+        host = std::make_unique<TFakeHost>(*model);
+        network.Server = host.get();
+    }
+
+    std::unique_ptr<TPluginInterface> NewLink() {
+        TPlatform platform;
+        platform.EventLoop = &loop;
+        platform.Clipboard = &clipboard;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.NewDdeChannel = [this] { return network.NewChannel(); };
+        return std::make_unique<TPluginInterface>(platform);
+    }
+
+    std::unique_ptr<TPluginInterface> ConnectedLink() {
+        if (!model)
+            StartHost();
+        auto link = NewLink();
+        EXPECT_TRUE(link->Connect());
+        return link;
+    }
+
+    // Runs action as soon as the host has carried out a command and before
+    // its reply (sent after ReplyDelayMs) arrives.
+    void BetweenCommandAndReply(std::function<void()> action) {
+        options.ReplyDelayMs = 50;
+        StartHost();
+        host_action = std::move(action);
+    }
+
+    TFakeEventLoop loop;
+    TFakeClipboard clipboard;
+    TFakeMessageBox messages;
+    TFakeProcessStarter starter;
+    TFakeDdeNetwork network{loop};
+    THostOptions options;
+    std::unique_ptr<THostModel> model;
+    std::unique_ptr<TFakeHost> host;
+    std::function<void()> host_action;
+};
+
+TEST_F(PluginInterface, CommandsOfTheTableAgainstTheHost) {
+    options.FileName = "";
+    auto link = ConnectedLink();
+    int32_t n = 0;
+    bool equal = false;
+    std::string name = "x";
+    EXPECT_TRUE(link->GetFrameCount(n));
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(link->GetCurrentFrameNumber(n));
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(link->GotoFrame(3));
+    EXPECT_EQ(link->CurrentFrame, 3);
+    EXPECT_EQ(model->CurrentFrame(), 3);
+    EXPECT_FALSE(link->GotoFrame(12));
+    EXPECT_EQ(link->CurrentFrame, -1);
+    EXPECT_EQ(link->LastReply, "-1");
+    EXPECT_TRUE(link->GetPalettesEqual(equal));
+    EXPECT_TRUE(equal);
+    EXPECT_TRUE(link->GetCurrentFileName(name));
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(link->GetCurrentFgColor(n));
+    EXPECT_EQ(n, 15);
+    EXPECT_TRUE(link->GetCurrentProject(n));
+    EXPECT_EQ(n, 1);
+    const std::vector<std::string> sent = {"GETFRAMECOUNT",     "GETCURRENTFRAMENUMBER", "GOTOFRAME(3)",
+                                           "GOTOFRAME(12)",     "PALETTESEQUAL",         "GETCURRENTFILENAME",
+                                           "GETCURRENTFGCOLOR", "GETCURRENTPROJECT"};
+    EXPECT_EQ(model->Commands(), sent);
+    EXPECT_TRUE(link->PendingCommand.empty());
+    EXPECT_FALSE(loop.ExitRequested());
+}
+
+// The reply is taken the moment it arrives: the wait never sleeps longer than
+// 10 ms at a time and ends exactly when the slow host answers.
+TEST_F(PluginInterface, WaitTakesTheReplyAsSoonAsItArrives) {
+    options.ReplyDelayMs = 237;
+    auto link = ConnectedLink();
+    bool timerRan = false;
+    loop.StartTimer(100, [&] { timerRan = true; });
+    const uint64_t start = loop.NowMs();
+    int32_t n = 0;
+    EXPECT_TRUE(link->GetFrameCount(n));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(loop.NowMs() - start, 237u);
+    EXPECT_LE(loop.LongestWaitMs(), 10u);
+    EXPECT_TRUE(timerRan) << "messages are handled during the wait";
+}
+
+TEST_F(PluginInterface, NoticesAreReadAgainstThePendingCommand) {
+    options.NeverReplyTo = "GETFRAMECOUNT";
+    auto link = ConnectedLink();
+    host->SendNotice("42");
+    loop.ProcessMessages();
+    EXPECT_EQ(link->LastReply, "42");
+    EXPECT_FALSE(link->Succeeded);
+    EXPECT_EQ(link->FrameCount, 0);
+
+    host->SendNotice("15\r\n", 30);
+    int32_t n = 0;
+    EXPECT_TRUE(link->GetFrameCount(n));
+    EXPECT_EQ(n, 15);
+    EXPECT_EQ(link->LastReply, "15  ");
+
+    // A notice already waiting when the command goes out is its reply.
+    options.NeverReplyTo.clear();
+    model->Options().NeverReplyTo.clear();
+    host->SendNotice("7");
+    EXPECT_TRUE(link->GetCurrentFrameNumber(n));
+    EXPECT_EQ(n, 7);
+    loop.Run();
+    EXPECT_EQ(link->LastReply, "2");
+    EXPECT_EQ(link->CurrentFrame, 7);
+}
+
+TEST_F(PluginInterface, EmptyReplySucceedsAndKeepsThePendingCommand) {
+    options.NeverReplyTo = "GETFRAMECOUNT";
+    auto link = ConnectedLink();
+    link->FrameCount = 9;
+    host->SendNotice("", 5);
+    int32_t n = 0;
+    EXPECT_TRUE(link->GetFrameCount(n));
+    EXPECT_EQ(n, 9);
+    EXPECT_EQ(link->PendingCommand, "GETFRAMECOUNT");
+}
+
+// "EXIT" ends the program at the next turn of the message loop: the command
+// it answered is parsed and its caller finishes, but nothing later runs.
+TEST_F(PluginInterface, ExitInAnyCaseEndsTheProgramAfterTheCommand) {
+    for (const char* exitText : {"EXIT", "exit", "Exit"}) {
+        TFakeEventLoop runLoop;
+        TFakeDdeNetwork runNetwork{runLoop};
+        TFakeClipboard runClipboard;
+        THostOptions runOptions;
+        runOptions.NeverReplyTo = "GETFRAMECOUNT";
+        THostModel runModel(runOptions, runClipboard);
+        runModel.AddTestFrames(1, 4, 4);
+        TFakeHost runHost(runModel);
+        runNetwork.Server = &runHost;
+        TPlatform platform;
+        platform.EventLoop = &runLoop;
+        platform.Clipboard = &runClipboard;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.NewDdeChannel = [&] { return runNetwork.NewChannel(); };
+        TPluginInterface link(platform);
+        ASSERT_TRUE(link.Connect());
+
+        bool finished = false;
+        bool later = false;
+        int32_t n = 0;
+        bool ok = false;
+        runLoop.Post(10, [&] {
+            runHost.SendNotice(exitText, 20);
+            ok = link.GetFrameCount(n);
+            finished = true;
+        });
+        runLoop.Post(500, [&] { later = true; });
+        runLoop.Run();
+        EXPECT_TRUE(runLoop.ExitRequested()) << exitText;
+        EXPECT_TRUE(finished) << exitText;
+        EXPECT_TRUE(ok) << exitText;
+        EXPECT_EQ(n, -1) << exitText;
+        EXPECT_FALSE(later) << exitText;
+        EXPECT_EQ(runModel.ReceivedFrames(), 0);
+    }
+}
+
+TEST_F(PluginInterface, HostExitAfterNthCommandIsTheReply) {
+    options.ExitAfterCommands = 2;
+    auto link = ConnectedLink();
+    EXPECT_TRUE(link->GotoFrame(1));
+    EXPECT_FALSE(loop.ExitRequested());
+    EXPECT_FALSE(link->GotoFrame(2));
+    EXPECT_EQ(link->LastReply, "EXIT");
+    EXPECT_TRUE(loop.ExitRequested());
+}
+
+// Announced or only seen by polling, a closed conversation ends the wait as a
+// failure and every later command fails at once, without waiting.
+TEST_F(PluginInterface, HostClosingTheConversationFailsTheWaitAndLaterCommands) {
+    for (bool announce : {true, false}) {
+        TFakeEventLoop runLoop;
+        TFakeDdeNetwork runNetwork{runLoop};
+        THostOptions runOptions;
+        runOptions.CloseAfterCommands = 2;
+        runOptions.ReplyDelayMs = 30;
+        THostModel runModel(runOptions, clipboard);
+        runModel.AddTestFrames(2, 4, 4);
+        TFakeHost runHost(runModel);
+        runHost.AnnounceClose = announce;
+        runNetwork.Server = &runHost;
+        TPlatform platform;
+        platform.EventLoop = &runLoop;
+        platform.Clipboard = &clipboard;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.NewDdeChannel = [&] { return runNetwork.NewChannel(); };
+        TPluginInterface link(platform);
+        ASSERT_TRUE(link.Connect());
+        int32_t n = 0;
+        EXPECT_TRUE(link.GetFrameCount(n));
+        EXPECT_FALSE(link.GetCurrentFrameNumber(n)) << announce;
+        EXPECT_TRUE(link.Done);
+        EXPECT_EQ(link.PendingCommand, "GETCURRENTFRAMENUMBER");
+        const int waits = runLoop.WaitCount();
+        const uint64_t now = runLoop.NowMs();
+        EXPECT_FALSE(link.GotoFrame(1));
+        EXPECT_FALSE(link.FetchFrame());
+        EXPECT_EQ(runLoop.WaitCount(), waits);
+        EXPECT_EQ(runLoop.NowMs(), now);
+        EXPECT_EQ(runModel.Commands().size(), 2u);
+    }
+}
+
+TEST_F(PluginInterface, NoHostShowsTheMessageOnceTriesToStartItOnceAndFailsCommandsAtOnce) {
+    auto link = NewLink();
+    EXPECT_FALSE(link->Connect());
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, kConnectError);
+    EXPECT_EQ(messages.Shown[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(starter.Started, std::vector<std::string>{"vostrel"});
+    int32_t n = 0;
+    EXPECT_FALSE(link->GetFrameCount(n));
+    EXPECT_FALSE(link->PushFrame());
+    EXPECT_EQ(loop.WaitCount(), 0);
+    EXPECT_EQ(loop.NowMs(), 0u);
+
+    network.SetLinkFails = true;
+    messages.Shown.clear();
+    EXPECT_FALSE(NewLink()->Connect());
+    EXPECT_EQ(messages.Shown.size(), 2u) << "one message per failed step";
+}
+
+TEST_F(PluginInterface, StartingTheHostLetsTheSecondAttemptConnect) {
+    starter.OnStart = [this](const std::string&) {
+        StartHost();
+        return true;
+    };
+    auto link = NewLink();
+    EXPECT_TRUE(link->Connect());
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(starter.Started.size(), 1u);
+    int32_t n = 0;
+    EXPECT_TRUE(link->GetFrameCount(n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(PluginInterface, RefusedAdviseLinkFailsConnect) {
+    options.RefuseAdvise = true;
+    StartHost();
+    auto link = NewLink();
+    EXPECT_FALSE(link->Connect());
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, kConnectError);
+    EXPECT_EQ(host->Conversations(), 0);
+    int32_t n = 0;
+    EXPECT_FALSE(link->GetFrameCount(n));
+    EXPECT_TRUE(model->Commands().empty());
+}
+
+TEST_F(PluginInterface, TwoLinksToOneHostEachGetTheirOwnReplies) {
+    auto first = ConnectedLink();
+    auto second = ConnectedLink();
+    EXPECT_TRUE(second->GotoFrame(1));
+    int32_t n = 0;
+    EXPECT_TRUE(first->GetCurrentFrameNumber(n));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(second->CurrentFrame, 1);
+    EXPECT_EQ(host->Conversations(), 2);
+}
+
+TEST_F(PluginInterface, FetchAndPushCarryTheFrameBothWays) {
+    char folder[] = "/tmp/kx_dumpXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    options.DumpFolder = folder;
+    auto link = ConnectedLink();
+    ASSERT_TRUE(link->FetchFrame());
+    EXPECT_EQ(link->LastReply, "");
+    EXPECT_EQ(link->CurrentFrame, 2);
+    TFrameBitmap8& hostFrame = model->Frame(2);
+    ASSERT_EQ(link->Frame.Width(), 5);
+    ASSERT_EQ(link->Frame.Height(), 3);
+    EXPECT_EQ(0, std::memcmp(link->Frame.PixelData(), hostFrame.PixelData(), 15));
+    EXPECT_EQ(0, std::memcmp(link->Frame.Palette(), hostFrame.Palette(), 1024));
+
+    link->Frame.PixelData()[0] = 200;
+    link->Frame.Palette()[4 * 200] = 1;
+    ASSERT_TRUE(link->PushFrame());
+    EXPECT_EQ(model->ReceivedFrames(), 1);
+    EXPECT_EQ(hostFrame.PixelData()[0], 200);
+    EXPECT_EQ(hostFrame.Palette()[4 * 200], 1);
+    EXPECT_EQ(0, std::memcmp(link->Frame.PixelData(), hostFrame.PixelData(), 15));
+
+    const std::string dumped = std::string(folder) + "/received_0001.bmp";
+    std::ifstream file(dumped, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.size(), 14u + DibBlockSize(5, 3));
+    std::remove(dumped.c_str());
+    std::remove(folder);
+}
+
+TEST_F(PluginInterface, FailedSendFrameReplyLeavesTheClipboardUnread) {
+    options.HoldClipboard = true;
+    auto link = ConnectedLink();
+    TFrameBitmap8 other;
+    other.SetSize(2, 2);
+    std::vector<uint8_t> block(DibBlockSize(2, 2));
+    EncodeDib(other, block.data());
+    clipboard.Put(kClipboardFormatDib, block);
+    EXPECT_FALSE(link->FetchFrame());
+    EXPECT_EQ(link->LastReply, "-1");
+    EXPECT_EQ(clipboard.Reads, 0);
+    EXPECT_EQ(link->Frame.Width(), 4);
+}
+
+// Whatever goes wrong with the clipboard between the host's SENDFRAME and
+// its reply, the fetch fails with its message and the frame stays as it was.
+TEST_F(PluginInterface, FetchFailuresReportTheirMessageAndKeepTheFrame) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TFakeClipboard&)> Spoil;
+        const char* Error;
+    };
+    const TCase cases[] = {
+        {"held open", [](TFakeClipboard& c) { c.HeldOpenByOther = true; }, "Cannot open clipboard"},
+        {"emptied", [](TFakeClipboard& c) { c.Content.clear(); }, "Error while receiving image data!"},
+        {"cannot lock", [](TFakeClipboard& c) { c.FailLock = true; }, "Not enough memory available!"},
+        {"24 bits", [](TFakeClipboard& c) { c.Content[kClipboardFormatDib][14] = 24; },
+         "Not a 256 color image!"},
+        {"truncated", [](TFakeClipboard& c) { c.Content[kClipboardFormatDib].resize(1064); },
+         kErrorDamagedImage},
+    };
+    for (const TCase& c : cases) {
+        TFakeClipboard spoilt;
+        THostOptions slow;
+        slow.ReplyDelayMs = 50;
+        THostModel slowModel(slow, spoilt);
+        slowModel.AddTestFrames(1, 6, 2);
+        TFakeHost slowHost(slowModel);
+        network.Server = &slowHost;
+        TPlatform platform;
+        platform.EventLoop = &loop;
+        platform.Clipboard = &spoilt;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.NewDdeChannel = [this] { return network.NewChannel(); };
+        TPluginInterface link(platform);
+        ASSERT_TRUE(link.Connect());
+        std::memset(link.Frame.PixelData(), 9, 16);
+        loop.Post(20, [&] { c.Spoil(spoilt); });
+        EXPECT_FALSE(link.FetchFrame()) << c.Name;
+        EXPECT_EQ(link.LastReply, c.Error) << c.Name;
+        EXPECT_EQ(link.Frame.Width(), 4) << c.Name;
+        EXPECT_EQ(link.Frame.PixelData()[15], 9) << c.Name;
+    }
+}
+
+TEST_F(PluginInterface, PushFailuresSendNoReceiveFrameAndReleaseTheBlock) {
+    auto link = ConnectedLink();
+    clipboard.HeldOpenByOther = true;
+    EXPECT_FALSE(link->PushFrame());
+    EXPECT_EQ(link->LastReply, "Cannot open clipboard");
+    EXPECT_EQ(clipboard.Allocated, 1);
+    EXPECT_EQ(clipboard.Released, 1);
+
+    clipboard.HeldOpenByOther = false;
+    clipboard.FailAllocation = true;
+    EXPECT_FALSE(link->PushFrame());
+    EXPECT_EQ(link->LastReply, "Not enough memory available!");
+    EXPECT_TRUE(model->Commands().empty());
+
+    clipboard.FailAllocation = false;
+    options.NeverReplyTo = "RECEIVEFRAME";
+    model->Options().NeverReplyTo = "RECEIVEFRAME";
+    host->SendNotice("ok", 40);
+    EXPECT_FALSE(link->PushFrame());
+    EXPECT_EQ(link->LastReply, "ok");
+}
+
+} // namespace
