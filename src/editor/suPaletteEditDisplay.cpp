@@ -43,8 +43,6 @@ uint32_t EntryPixel(const uint8_t* entries, int index) {
 // The default palette is loaded into both palettes, so that a grid painted before
 // the first SetPalette shows the palette its model holds.
 TPaletteEditDisplay::TPaletteEditDisplay() {
-    std::fill(std::begin(Selection), std::end(Selection), -1);
-    Placement.fill(-1);
     ClearSelection();
     BasePalette.SetDefaultPalette();
     ShownPalette.SetPalette(BasePalette.Entries());
