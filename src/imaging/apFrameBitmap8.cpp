@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/apNearestColorIndex.h"
+#include "imaging/apPixelTranslation.h"
 #include "platform/suMessageBox.h"
 
 namespace {
@@ -15,23 +16,6 @@ IMessageBox* g_messageBox = nullptr;
 
 inline bool SameRGB(const uint8_t* a, const uint8_t* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
-// One table look-up per pixel over the contiguous block (rows carry no
-// padding, so the rows form one run). Eight pixels move per load and store.
-void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, pixels + i, 8);
-        const uint64_t r = uint64_t(table[v & 0xFF]) | uint64_t(table[(v >> 8) & 0xFF]) << 8 |
-                           uint64_t(table[(v >> 16) & 0xFF]) << 16 | uint64_t(table[(v >> 24) & 0xFF]) << 24 |
-                           uint64_t(table[(v >> 32) & 0xFF]) << 32 | uint64_t(table[(v >> 40) & 0xFF]) << 40 |
-                           uint64_t(table[(v >> 48) & 0xFF]) << 48 | uint64_t(table[v >> 56]) << 56;
-        std::memcpy(pixels + i, &r, 8);
-    }
-    for (; i < count; ++i)
-        pixels[i] = table[pixels[i]];
 }
 
 } // namespace
@@ -186,6 +170,7 @@ void TFrameBitmap8::remapColors() {
     for (int c = 0; c < changedCount; ++c)
         table[changed[c]] = nearest[c];
 
+    // Rows carry no padding, so all rows form one run.
     if (m_pixels.Data() != nullptr)
         TranslatePixels(m_pixels.Data(), static_cast<size_t>(m_pixels.Size()), table);
     std::memcpy(m_sourcePalette, m_palette, kPaletteBytes);
