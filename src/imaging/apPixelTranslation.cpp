@@ -65,6 +65,10 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
         const __m512i high = _mm512_permutex2var_epi8(t2, x, t3);
         _mm512_storeu_si512(pixels + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high));
     }
+    // The compiler leaves the upper vector halves dirty on its tail call; every
+    // later legacy vector instruction (the nearest-entry search) would then run
+    // several times slower.
+    _mm256_zeroupper();
     TranslateBytes(pixels + i, count - i, table);
 }
 
