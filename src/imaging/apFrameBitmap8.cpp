@@ -134,6 +134,8 @@ void TFrameBitmap8::CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool w
     }
 }
 
+// Process-wide because the frames are owned all over the program while only the
+// program's entry knows the platform's message box.
 void TFrameBitmap8::SetMessageBox(IMessageBox* messageBox) {
     g_messageBox = messageBox;
 }

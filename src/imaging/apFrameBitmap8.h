@@ -20,11 +20,12 @@ void ClipRect(TFrameRect& rect, const TFrameRect& bounds);
 // One 8-bit indexed picture: Width x Height palette indices, rows top to bottom
 // without padding, with the palette it is shown in (Palette) and the palette its
 // indices were laid down against (SourcePalette). Both are 256 entries of red,
-// green, blue, flags.
+// green, blue, flags. Frames are at most kMaxWidth pixels wide; PixelCount is
+// the number of pixel bytes actually held. remapColors reports a failure
+// through the message box set with SetMessageBox (none by default).
 class TFrameBitmap8 {
 public:
     static constexpr int kPaletteBytes = 1024;
-    // Widest frame the row buffers of remapping and usage counting accept.
     static constexpr int kMaxWidth = 32769;
 
     TFrameBitmap8();
@@ -34,7 +35,6 @@ public:
     bool SetSize(int width, int height);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // Pixel bytes actually held: Width * Height, 0 when the memory is gone.
     int32_t PixelCount() const { return m_pixels.Size(); }
 
     void SetPalette(const uint8_t* entries, bool alsoSource);
@@ -54,8 +54,6 @@ public:
 
     void remapColors();
 
-    // Where remapColors reports that it could not remap; nullptr (the default)
-    // drops the message.
     static void SetMessageBox(IMessageBox* messageBox);
 
 private:

@@ -4,6 +4,7 @@
 
 // A resizable block of bytes whose reads and writes are clamped to the block,
 // so no offset or count a caller passes can reach memory outside it.
+// OffsetAddress adds an offset to an address and keeps a null address null.
 class TMemory {
 public:
     TMemory() = default;
@@ -29,6 +30,5 @@ private:
     int32_t m_size = 0;
 };
 
-// address + offset; a null address stays null.
 uint8_t* OffsetAddress(uint8_t* address, intptr_t offset);
 const uint8_t* OffsetAddress(const uint8_t* address, intptr_t offset);
