@@ -41,6 +41,18 @@ uint16_t GetU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+// Palette entries (red, green, blue, flags) and colour-table entries (blue,
+// green, red, 0) differ by the swap of the first and third byte with the
+// fourth cleared, done a word at a time so the compiler can vectorise it.
+void SwapRedBlue(const uint8_t* source, uint8_t* target, uint32_t entries) {
+    for (uint32_t i = 0; i < entries; ++i) {
+        uint32_t v;
+        std::memcpy(&v, source + 4 * i, 4);
+        v = (v & 0x0000FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+        std::memcpy(target + 4 * i, &v, 4);
+    }
+}
+
 } // namespace
 
 int64_t DibStride(int64_t width) {
@@ -73,14 +85,7 @@ void EncodeDib(const TFrameBitmap8& frame, uint8_t* block) {
     PutU32(block + 28, 0);
     PutU32(block + 32, 256);
     PutU32(block + 36, 256);
-    const uint8_t* palette = frame.Palette();
-    uint8_t* table = block + kDibHeaderSize;
-    for (int i = 0; i < 256; ++i) {
-        table[4 * i + 0] = palette[4 * i + 2];
-        table[4 * i + 1] = palette[4 * i + 1];
-        table[4 * i + 2] = palette[4 * i + 0];
-        table[4 * i + 3] = 0;
-    }
+    SwapRedBlue(frame.Palette(), block + kDibHeaderSize, 256);
     const uint8_t* pixels = frame.PixelData();
     uint8_t* row = block + kDibHeaderSize + kDibColorTableSize;
     const size_t pad = stride - static_cast<size_t>(width);
@@ -123,12 +128,7 @@ std::string DecodeDib(const uint8_t* block, size_t size, TFrameBitmap8& frame) {
         return kErrorDamagedImage;
 
     uint8_t palette[TFrameBitmap8::kPaletteBytes] = {};
-    const uint8_t* table = block + headerSize;
-    for (uint32_t i = 0; i < colorsUsed; ++i) {
-        palette[4 * i + 0] = table[4 * i + 2];
-        palette[4 * i + 1] = table[4 * i + 1];
-        palette[4 * i + 2] = table[4 * i + 0];
-    }
+    SwapRedBlue(block + headerSize, palette, colorsUsed);
     if (!frame.SetSize(static_cast<int>(width), static_cast<int>(height)))
         return kErrorNoMemory;
     frame.SetPalette(palette, true);

@@ -12,6 +12,10 @@ struct TReplyCase {
     int32_t Value;
 };
 
+void PrintTo(const TReplyCase& c, std::ostream* os) {
+    *os << c.Command << " answered \"" << c.Reply << "\"";
+}
+
 class HostReplyRows : public ::testing::TestWithParam<TReplyCase> {};
 
 TEST_P(HostReplyRows, ReadsReplyAndSetsItsField) {
