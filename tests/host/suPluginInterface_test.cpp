@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -303,9 +304,11 @@ TEST_F(PluginInterface, TwoLinksToOneHostEachGetTheirOwnReplies) {
 }
 
 TEST_F(PluginInterface, FetchAndPushCarryTheFrameBothWays) {
-    char folder[] = "/tmp/kx_dumpXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    options.DumpFolder = folder;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("kx_dump_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    options.DumpFolder = folder.string();
     auto link = ConnectedLink();
     ASSERT_TRUE(link->FetchFrame());
     EXPECT_EQ(link->LastReply, "");
@@ -324,12 +327,12 @@ TEST_F(PluginInterface, FetchAndPushCarryTheFrameBothWays) {
     EXPECT_EQ(hostFrame.Palette()[4 * 200], 1);
     EXPECT_EQ(0, std::memcmp(link->Frame.PixelData(), hostFrame.PixelData(), 15));
 
-    const std::string dumped = std::string(folder) + "/received_0001.bmp";
+    const std::string dumped = (folder / "received_0001.bmp").string();
     std::ifstream file(dumped, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.size(), 14u + DibBlockSize(5, 3));
-    std::remove(dumped.c_str());
-    std::remove(folder);
+    file.close();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PluginInterface, FailedSendFrameReplyLeavesTheClipboardUnread) {
