@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -327,11 +326,7 @@ TEST_F(PluginInterface, FetchAndPushCarryTheFrameBothWays) {
     EXPECT_EQ(hostFrame.Palette()[4 * 200], 1);
     EXPECT_EQ(0, std::memcmp(link->Frame.PixelData(), hostFrame.PixelData(), 15));
 
-    const std::string dumped = (folder / "received_0001.bmp").string();
-    std::ifstream file(dumped, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.size(), 14u + DibBlockSize(5, 3));
-    file.close();
+    EXPECT_EQ(std::filesystem::file_size(folder / "received_0001.bmp"), 14u + DibBlockSize(5, 3));
     std::filesystem::remove_all(folder);
 }
 
