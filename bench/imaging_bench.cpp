@@ -130,10 +130,10 @@ void BM_AddBitmap(benchmark::State& state) {
 }
 
 // The pixel pass alone in each of its variants (range 0: 0 = byte table,
-// 1 = pair table, 2 = byte permutes), on 4096 x 4096 pixels.
+// 1 = pair table, 2 = byte permutes; ranges 1 and 2: width and height).
 void BM_TranslateVariant(benchmark::State& state) {
     TFrameBitmap8 frame;
-    frame.SetSize(4096, 4096);
+    frame.SetSize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     FillRandom(frame);
     uint8_t table[256];
     for (int i = 0; i < 256; ++i)
@@ -169,7 +169,11 @@ BENCHMARK(BM_Remap)
     ->Args({320, 200, 0})
     ->Args({320, 200, 1})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TranslateVariant)->ArgNames({"variant"})->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateVariant)
+    ->ArgNames({"variant", "w", "h"})
+    ->ArgsProduct({{0, 1, 2}, {4096}, {4096}})
+    ->Args({0, 320, 200})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapNothingChanged)->ArgNames({"w", "h"})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapTable)->ArgNames({"gone"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddBitmap)
