@@ -64,6 +64,9 @@ bool TPluginInterface::Connect() {
 // read against the new command. The wait then turns the message loop, waiting
 // at most a slice at a time for the next message, until the reply was parsed
 // or the conversation closed; there is no time-out, as a host may take long.
+// The conversation is polled as well, because a host's close is not always
+// announced, and only after the messages were handled, so that a reply sent
+// just before the close still counts.
 void TPluginInterface::SendCommand(const std::string& text) {
     PendingCommand = text;
     Done = false;
@@ -75,12 +78,10 @@ void TPluginInterface::SendCommand(const std::string& text) {
         return;
     }
     while (!Done) {
-        if (!m_conversation->IsOpen()) {
-            ConversationClosed();
-            break;
-        }
         loop.WaitForMessage(kWaitSliceMs);
         loop.ProcessMessages();
+        if (!Done && !m_conversation->IsOpen())
+            ConversationClosed();
     }
 }
 
