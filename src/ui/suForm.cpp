@@ -1,0 +1,350 @@
+#include "ui/suForm.h"
+
+#include <algorithm>
+
+#include "platform/suEventLoop.h"
+#include "ui/suAction.h"
+#include "ui/suButtons.h"
+#include "ui/suEdits.h"
+
+namespace {
+
+TPoint g_screen{1280, 1024};
+
+void CollectFocusable(TControl* c, std::vector<TControl*>& out) {
+    if (!c->Visible() || !c->Enabled())
+        return;
+    if (c->CanFocus())
+        out.push_back(c);
+    for (TControl* child : c->Children())
+        CollectFocusable(child, out);
+}
+
+TButton* FindButtonIn(TControl* c, bool wantDefault) {
+    if (!c->Visible())
+        return nullptr;
+    if (c->Kind() == TControlKind::Button) {
+        auto* b = static_cast<TButton*>(c);
+        if (wantDefault ? b->Default() : b->Cancel())
+            return b;
+    }
+    for (TControl* child : c->Children())
+        if (TButton* b = FindButtonIn(child, wantDefault))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(TForm* owner) : TControl(nullptr), m_owner(owner) {
+    SetVisible(false);
+}
+
+TForm::~TForm() = default;
+
+TPoint TForm::ScreenSize() {
+    return g_screen;
+}
+
+void TForm::SetScreenSize(TPoint size) {
+    g_screen = size;
+}
+
+std::function<void(TForm&)>& TForm::ModalHook() {
+    static std::function<void(TForm&)> hook;
+    return hook;
+}
+
+// A dialog without a loop of its own uses its owner's, as it runs inside it.
+IEventLoop* TForm::EventLoop() const {
+    for (const TForm* f = this; f; f = f->m_owner)
+        if (f->m_loop)
+            return f->m_loop;
+    return nullptr;
+}
+
+void TForm::SetCaption(std::string caption) {
+    m_caption = std::move(caption);
+    Notify(TChange::Text);
+}
+
+TPoint TForm::ClientOrigin() const {
+    return {Left() + m_frame.left, Top() + m_frame.top};
+}
+
+void TForm::SetFrameInsets(const TFrameInsets& frame) {
+    m_frame = frame;
+    ApplyClientSize(m_clientWidth, m_clientHeight, false);
+}
+
+void TForm::SetConstraints(const TSizeConstraints& constraints) {
+    m_constraints = constraints;
+    ApplyClientSize(m_clientWidth, m_clientHeight, false);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    const bool moved = left != Left() || top != Top();
+    if (moved) {
+        TBounds b = Bounds();
+        b.left = left;
+        b.top = top;
+        SetBoundsFromLayout(b);
+    }
+    ApplyClientSize(width - m_frame.left - m_frame.right, height - m_frame.top - m_frame.bottom, false);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    ApplyClientSize(width, height, false);
+}
+
+// The constraints limit the window's outer size, as the user sees it; the client
+// area follows from them and the frame.
+void TForm::ApplyClientSize(int width, int height, bool fromUser) {
+    const int frameW = m_frame.left + m_frame.right;
+    const int frameH = m_frame.top + m_frame.bottom;
+    int w = width + frameW;
+    int h = height + frameH;
+    if (m_constraints.maxWidth > 0)
+        w = std::min(w, m_constraints.maxWidth);
+    if (m_constraints.maxHeight > 0)
+        h = std::min(h, m_constraints.maxHeight);
+    w = std::max({w, m_constraints.minWidth, frameW});
+    h = std::max({h, m_constraints.minHeight, frameH});
+    const int cw = w - frameW;
+    const int ch = h - frameH;
+    const bool resized = cw != m_clientWidth || ch != m_clientHeight;
+    m_clientWidth = cw;
+    m_clientHeight = ch;
+    TBounds b = Bounds();
+    b.width = w;
+    b.height = h;
+    IControlPeer* peer = Peer();
+    if (fromUser)
+        SetPeer(nullptr); // the window already has this size
+    SetBoundsFromLayout(b);
+    SetPeer(peer);
+    if (fromUser && (w != width + frameW || h != height + frameH))
+        Notify(TChange::Bounds);
+    if (resized) {
+        Realign();
+        if (OnResize)
+            OnResize();
+    }
+}
+
+void TForm::WindowMovedByUser(int left, int top) {
+    TBounds b = Bounds();
+    b.left = left;
+    b.top = top;
+    IControlPeer* peer = Peer();
+    SetPeer(nullptr);
+    SetBoundsFromLayout(b);
+    SetPeer(peer);
+}
+
+void TForm::WindowSizedByUser(int width, int height) {
+    ApplyClientSize(width, height, true);
+}
+
+void TForm::PlaceForShow() {
+    int left = Left();
+    int top = Top();
+    if (m_position == TFormPosition::ScreenCenter ||
+        (m_position == TFormPosition::OwnerFormCenter && !m_owner)) {
+        left = (g_screen.x - Width()) / 2;
+        top = (g_screen.y - Height()) / 2;
+    } else if (m_position == TFormPosition::OwnerFormCenter) {
+        left = m_owner->Left() + (m_owner->Width() - Width()) / 2;
+        top = m_owner->Top() + (m_owner->Height() - Height()) / 2;
+    }
+    if (left != Left() || top != Top())
+        SetBounds(left, top, Width(), Height());
+}
+
+void TForm::Show() {
+    if (Visible())
+        return;
+    PlaceForShow();
+    SetVisible(true);
+    if (OnShow)
+        OnShow();
+}
+
+void TForm::Hide() {
+    if (!Visible())
+        return;
+    SetVisible(false);
+    if (OnHide)
+        OnHide();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    return canClose;
+}
+
+// The result ends the modal loop only once the close query agrees; a refused
+// close clears it and the form stays.
+TModalResult TForm::ShowModal() {
+    m_modalResult = TModalResult::None;
+    m_modal = true;
+    Show();
+    Notify(TChange::Modal);
+    if (ModalHook())
+        ModalHook()(*this);
+    IEventLoop* loop = EventLoop();
+    for (;;) {
+        if (m_modalResult == TModalResult::None) {
+            if (!loop || loop->ExitRequested())
+                m_modalResult = TModalResult::Cancel;
+            else {
+                loop->WaitForMessage(10);
+                loop->ProcessMessages();
+                continue;
+            }
+        }
+        if (CloseQuery()) {
+            TCloseAction action = TCloseAction::Hide;
+            if (OnClose)
+                OnClose(action);
+            if (action != TCloseAction::None)
+                break;
+        }
+        m_modalResult = TModalResult::None;
+        if (!loop)
+            break;
+    }
+    m_modal = false;
+    Notify(TChange::Modal);
+    Hide();
+    return m_modalResult == TModalResult::None ? TModalResult::Cancel : m_modalResult;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    m_modalResult = result;
+}
+
+bool TForm::Close() {
+    if (m_modal) {
+        m_modalResult = TModalResult::Cancel;
+        return true;
+    }
+    if (!CloseQuery())
+        return false;
+    TCloseAction action = TCloseAction::Hide;
+    if (OnClose)
+        OnClose(action);
+    if (action == TCloseAction::None)
+        return false;
+    Hide();
+    if (m_mainForm)
+        if (IEventLoop* loop = EventLoop())
+            loop->RequestExit();
+    return true;
+}
+
+void TForm::FocusControl(TControl* control) {
+    if (control == m_focused)
+        return;
+    TControl* old = m_focused;
+    m_focused = control;
+    if (old && old->OnExit)
+        old->OnExit();
+    if (m_focused != control)
+        return; // the exit handler moved the focus on
+    if (control) {
+        control->Notify(TChange::Focus);
+        if (control->OnEnter)
+            control->OnEnter();
+    }
+}
+
+void TForm::ForgetControl(TControl* control) {
+    if (m_focused == control)
+        m_focused = nullptr;
+}
+
+void TForm::SelectNext(bool forward) {
+    std::vector<TControl*> order;
+    for (TControl* child : Children())
+        CollectFocusable(child, order);
+    if (order.empty())
+        return;
+    auto it = std::find(order.begin(), order.end(), m_focused);
+    int i = it == order.end() ? (forward ? -1 : 0) : static_cast<int>(it - order.begin());
+    const int n = static_cast<int>(order.size());
+    i = ((forward ? i + 1 : i - 1) % n + n) % n;
+    FocusControl(order[i]);
+}
+
+TButton* TForm::FindButton(bool wantDefault) const {
+    for (TControl* child : Children())
+        if (TButton* b = FindButtonIn(child, wantDefault))
+            return b;
+    return nullptr;
+}
+
+namespace {
+
+TKeyEvent* ControlKeyDown(TControl* c) {
+    if (!c)
+        return nullptr;
+    if (c->Kind() == TControlKind::Edit || c->Kind() == TControlKind::SpinEdit)
+        return &static_cast<TEdit*>(c)->OnKeyDown;
+    return nullptr;
+}
+
+} // namespace
+
+// The order a key goes through: the form's preview, the focused control, the
+// shortcuts of the form's actions, then the keys that every dialog knows (Tab,
+// Enter for the default button, Esc for the cancel button).
+bool TForm::KeyDown(TKey key, TShiftState shift) {
+    if (m_keyPreview && OnKeyDown)
+        OnKeyDown(key, shift);
+    if (key == 0)
+        return true;
+    if (TKeyEvent* event = ControlKeyDown(m_focused); event && *event) {
+        (*event)(key, shift);
+        if (key == 0)
+            return true;
+    }
+    if (m_focused && m_focused->Kind() == TControlKind::SpinEdit && (key == kKeyUp || key == kKeyDown)) {
+        static_cast<TSpinEdit*>(m_focused)->StepByUser(key == kKeyUp ? 1 : -1);
+        return true;
+    }
+    const TShortCut sc = MakeShortCut(key, shift);
+    for (TActionList* list : m_actionLists)
+        if (list->ExecuteShortCut(sc))
+            return true;
+    if (key == kKeyTab && !shift.ctrl && !shift.alt) {
+        SelectNext(!shift.shift);
+        return true;
+    }
+    if ((key == kKeyReturn || key == kKeyEscape) && !shift.ctrl && !shift.alt) {
+        if (TButton* b = FindButton(key == kKeyReturn); b && b->Enabled()) {
+            b->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+char TForm::KeyPress(char key) {
+    if (m_keyPreview && OnKeyPress)
+        OnKeyPress(key);
+    if (key != 0 && m_focused &&
+        (m_focused->Kind() == TControlKind::Edit || m_focused->Kind() == TControlKind::SpinEdit)) {
+        auto* edit = static_cast<TEdit*>(m_focused);
+        if (edit->OnKeyPress)
+            edit->OnKeyPress(key);
+    }
+    return key;
+}
+
+void TForm::KeyUp(TKey key, TShiftState shift) {
+    if (m_keyPreview && OnKeyUp)
+        OnKeyUp(key, shift);
+}

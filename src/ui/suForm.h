@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/suControl.h"
+
+class IEventLoop;
+class TActionList;
+class TButton;
+
+enum class TModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class TCloseAction { None, Hide, Free, Minimize };
+enum class TBorderStyle { Sizeable, Dialog, SizeToolWin };
+enum class TFormPosition { Designed, ScreenCenter, OwnerFormCenter };
+
+struct TSizeConstraints {
+    int minWidth = 0; // 0: no limit
+    int minHeight = 0;
+    int maxWidth = 0;
+    int maxHeight = 0;
+};
+
+struct TFrameInsets {
+    int left = 4;
+    int top = 21;
+    int right = 4;
+    int bottom = 4;
+};
+
+// A top-level window: its bounds are the window's on the screen, its children sit
+// in its client area. It owns the focus, routes keys (key preview, shortcuts of
+// its action lists, Tab, Enter for the default button, Esc for the cancel button),
+// and shows itself modally by turning the event loop until a modal result is set.
+class TForm : public TControl {
+public:
+    explicit TForm(TForm* owner = nullptr);
+    ~TForm() override;
+
+    TControlKind Kind() const override { return TControlKind::Form; }
+    TForm* Owner() const { return m_owner; }
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(std::string caption);
+
+    void SetBounds(int left, int top, int width, int height) override;
+    int ClientWidth() const { return m_clientWidth; }
+    int ClientHeight() const { return m_clientHeight; }
+    void SetClientSize(int width, int height);
+    void SetClientWidth(int width) { SetClientSize(width, m_clientHeight); }
+    void SetClientHeight(int height) { SetClientSize(m_clientWidth, height); }
+    TBounds ClientRect() const override { return {0, 0, m_clientWidth, m_clientHeight}; }
+    TPoint ClientOrigin() const override;
+
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle style) { m_borderStyle = style; }
+    bool StayOnTop() const { return m_stayOnTop; }
+    void SetStayOnTop(bool onTop) { m_stayOnTop = onTop; }
+    TFormPosition Position() const { return m_position; }
+    void SetPosition(TFormPosition position) { m_position = position; }
+    const TSizeConstraints& Constraints() const { return m_constraints; }
+    void SetConstraints(const TSizeConstraints& constraints);
+    const TFrameInsets& FrameInsets() const { return m_frame; }
+    void SetFrameInsets(const TFrameInsets& frame);
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool preview) { m_keyPreview = preview; }
+    bool IsMainForm() const { return m_mainForm; }
+    void SetMainForm(bool main) { m_mainForm = main; }
+
+    IEventLoop* EventLoop() const;
+    void SetEventLoop(IEventLoop* loop) { m_loop = loop; }
+
+    // Shown and hidden; OnShow runs each time the form becomes visible.
+    void Show();
+    void Hide();
+    // Turns the event loop until a modal result is set and the close query agrees.
+    TModalResult ShowModal();
+    bool IsModal() const { return m_modal; }
+    TModalResult ModalResult() const { return m_modalResult; }
+    void SetModalResult(TModalResult result);
+    // Asks the close query; a modal form ends with the result Cancel, another one
+    // runs OnClose and hides (a main form then ends the event loop). True if closed.
+    bool Close();
+
+    TControl* FocusedControl() const { return m_focused; }
+    void FocusControl(TControl* control);
+    void SelectNext(bool forward);
+
+    // Keyboard entry points: the key goes to the form first when it previews keys,
+    // then to the focused control. KeyDown and KeyPress say whether they used the key.
+    bool KeyDown(TKey key, TShiftState shift);
+    char KeyPress(char key);
+    void KeyUp(TKey key, TShiftState shift);
+
+    // Called by the backend when the user moved or sized the window.
+    void WindowMovedByUser(int left, int top);
+    void WindowSizedByUser(int width, int height);
+
+    void AddActionList(TActionList* list) { m_actionLists.push_back(list); }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnResize;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void(TCloseAction& action)> OnClose;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    // The screen that positions and clamps forms; the backend reports the real one.
+    static TPoint ScreenSize();
+    static void SetScreenSize(TPoint size);
+    // Headless runs of modal forms: called once the form is shown modally, so a test
+    // can work the form and set its modal result.
+    static std::function<void(TForm&)>& ModalHook();
+
+private:
+    friend class TControl;
+
+    void ApplyClientSize(int width, int height, bool fromUser);
+    void PlaceForShow();
+    bool CloseQuery();
+    TButton* FindButton(bool wantDefault) const;
+    void ForgetControl(TControl* control);
+
+    TForm* m_owner = nullptr;
+    std::string m_caption;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    TBorderStyle m_borderStyle = TBorderStyle::Sizeable;
+    bool m_stayOnTop = false;
+    TFormPosition m_position = TFormPosition::Designed;
+    TSizeConstraints m_constraints;
+    TFrameInsets m_frame;
+    bool m_keyPreview = false;
+    bool m_mainForm = false;
+    IEventLoop* m_loop = nullptr;
+    bool m_modal = false;
+    TModalResult m_modalResult = TModalResult::None;
+    TControl* m_focused = nullptr;
+    std::vector<TActionList*> m_actionLists;
+};

@@ -1,0 +1,36 @@
+#include "ui/suListBox.h"
+
+void TListBox::SetItems(std::vector<std::string> items) {
+    m_items = std::move(items);
+    if (m_itemIndex >= static_cast<int>(m_items.size()))
+        m_itemIndex = -1;
+    Notify(TChange::Items);
+}
+
+void TListBox::AddItem(std::string item) {
+    m_items.push_back(std::move(item));
+    Notify(TChange::Items);
+}
+
+void TListBox::Clear() {
+    m_items.clear();
+    m_itemIndex = -1;
+    Notify(TChange::Items);
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(m_items.size()))
+        index = -1;
+    if (index == m_itemIndex)
+        return;
+    m_itemIndex = index;
+    Notify(TChange::State);
+}
+
+void TListBox::SelectByUser(int index) {
+    if (!Enabled())
+        return;
+    SetItemIndex(index);
+    if (OnClick)
+        OnClick();
+}

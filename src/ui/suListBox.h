@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/suControl.h"
+
+// A list of text lines with one selected line (ItemIndex, -1 for none). Setting
+// ItemIndex from code runs no event; a user's pick runs OnClick.
+class TListBox : public TControl {
+public:
+    explicit TListBox(TControl* parent) : TControl(parent) {}
+    TControlKind Kind() const override { return TControlKind::ListBox; }
+
+    const std::vector<std::string>& Items() const { return m_items; }
+    void SetItems(std::vector<std::string> items);
+    void AddItem(std::string item);
+    void Clear();
+    int ItemIndex() const { return m_itemIndex; }
+    void SetItemIndex(int index);
+    bool CanFocus() const override { return true; }
+
+    void SelectByUser(int index);
+    TNotifyEvent OnClick;
+
+private:
+    std::vector<std::string> m_items;
+    int m_itemIndex = -1;
+};

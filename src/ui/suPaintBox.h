@@ -1,0 +1,25 @@
+#pragma once
+
+#include "editor/suPixelImage.h"
+#include "ui/suControl.h"
+
+// An area that its owner paints. A paint request (the window needs repainting,
+// or Repaint) runs OnPaint, whose handler draws pictures with Draw; what was
+// drawn stays in Surface(), which the backend puts on the screen and tests read.
+class TPaintBox : public TControl {
+public:
+    explicit TPaintBox(TControl* parent) : TControl(parent) {}
+    TControlKind Kind() const override { return TControlKind::PaintBox; }
+
+    void Draw(int x, int y, const TPixelImage& picture);
+    const TPixelImage& Surface() const { return m_surface; }
+
+    void Paint();
+    void Repaint() { Paint(); }
+    bool Painting() const { return m_painting; }
+    TNotifyEvent OnPaint;
+
+private:
+    TPixelImage m_surface;
+    bool m_painting = false;
+};

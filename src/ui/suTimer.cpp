@@ -1,0 +1,39 @@
+#include "ui/suTimer.h"
+
+#include "ui/suForm.h"
+
+TTimer::~TTimer() {
+    if (m_id && m_loop)
+        m_loop->StopTimer(m_id);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (enabled) {
+        Arm();
+    } else if (m_id) {
+        m_loop->StopTimer(m_id);
+        m_id = 0;
+    }
+}
+
+void TTimer::Arm() {
+    m_loop = m_owner.EventLoop();
+    if (!m_loop)
+        return;
+    m_id = m_loop->StartTimer(m_interval, [this] { Fire(); });
+}
+
+// The loop's timers fire once; a timer that stays enabled after its handler is
+// armed again, so it ticks until the handler (or anyone) disables it.
+void TTimer::Fire() {
+    m_id = 0;
+    if (!m_enabled)
+        return;
+    if (OnTimer)
+        OnTimer();
+    if (m_enabled && !m_id)
+        Arm();
+}

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fake/suFakeEventLoop.h"
+#include "ui/suAction.h"
+#include "ui/suButtons.h"
+#include "ui/suEdits.h"
+#include "ui/suForm.h"
+#include "ui/suListBox.h"
+#include "ui/suMenu.h"
+#include "ui/suPageControl.h"
+#include "ui/suPaintBox.h"
+#include "ui/suScrollBar.h"
+#include "ui/suStdControls.h"
+#include "ui/suTimer.h"
+
+namespace {
+
+// Each setter runs the change event nested, inside the call; its silent twin
+// changes the value with the event detached and then reattaches it.
+TEST(ControlEvents, SettersFireNestedAndSilentSettersDoNot) {
+    TForm form;
+    TScrollBar scroll(&form);
+    TEdit edit(&form);
+    TCheckBox check(&form);
+    TSpinEdit spin(&form);
+    spin.SetRange(2, 8);
+    scroll.SetRange(0, 255);
+
+    std::vector<std::string> log;
+    scroll.OnChange = [&] { log.push_back("scroll " + std::to_string(scroll.Position())); };
+    edit.OnChange = [&] { log.push_back("edit " + edit.Text()); };
+    check.OnClick = [&] { log.push_back(std::string("check ") + (check.Checked() ? "on" : "off")); };
+    spin.OnChange = [&] { log.push_back("spin " + spin.Text()); };
+
+    struct Case {
+        std::function<void()> loud, silent, same;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {[&] { scroll.SetPosition(10); }, [&] { scroll.SetPositionSilently(20); },
+         [&] { scroll.SetPosition(20); }, "scroll 10"},
+        {[&] { edit.SetText("AB"); }, [&] { edit.SetTextSilently("CD"); }, [&] { edit.SetText("CD"); },
+         "edit AB"},
+        {[&] { check.SetChecked(true); }, [&] { check.SetCheckedSilently(false); },
+         [&] { check.SetChecked(false); }, "check on"},
+        {[&] { spin.SetValue(5); }, [&] { spin.SetValueSilently(6); }, [&] { spin.SetValue(6); }, "spin 5"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        c.loud();
+        c.silent();
+        c.same(); // no change, no event
+        ASSERT_EQ(log, std::vector<std::string>{c.expected});
+    }
+    // The handlers are attached again after the silent setters.
+    log.clear();
+    scroll.SetPosition(21);
+    edit.SetText("X");
+    check.SetChecked(true);
+    spin.SetValue(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"scroll 21", "edit X", "check on", "spin 7"}));
+}
+
+TEST(ScrollBar, PositionsStayInRangeAndUserScrollsStep) {
+    TScrollBar bar(nullptr);
+    bar.SetRange(-100, 100);
+    bar.SetLargeChange(10);
+    int changes = 0;
+    bar.OnChange = [&] { ++changes; };
+
+    struct Step {
+        std::function<void()> act;
+        int position;
+    };
+    const Step steps[] = {
+        {[&] { bar.SetPosition(500); }, 100},
+        {[&] { bar.SetPosition(-500); }, -100},
+        {[&] { bar.ScrollByUser(TScrollCode::LineUp); }, -100},
+        {[&] { bar.ScrollByUser(TScrollCode::PageDown); }, -90},
+        {[&] { bar.ScrollByUser(TScrollCode::LineDown); }, -89},
+        {[&] { bar.ScrollByUser(TScrollCode::Track, 250); }, 100},
+        {[&] { bar.ScrollByUser(TScrollCode::Top); }, -100},
+        {[&] { bar.SetPositionSilently(-1000); }, -100},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(bar.Position(), s.position);
+    }
+    // Narrowing the range moves the position through the setter.
+    changes = 0;
+    bar.SetRange(0, 50);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(SpeedButton, GroupsExcludeEachOtherWithinTheirParent) {
+    TForm form;
+    TPanel panel(&form), other(&form);
+    TSpeedButton single(&panel), range(&panel), rect(&panel), toggle(&panel), elsewhere(&other);
+    for (TSpeedButton* b : {&single, &range, &rect})
+        b->SetGroupIndex(1);
+    toggle.SetGroupIndex(4);
+    toggle.SetAllowAllUp(true);
+    elsewhere.SetGroupIndex(1);
+    elsewhere.SetDown(true);
+    range.SetDown(true);
+
+    int clicks = 0;
+    rect.OnClick = [&] {
+        ++clicks;
+        EXPECT_TRUE(rect.Down()); // the state is up to date in the handler
+    };
+    rect.Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(single.Down());
+    EXPECT_FALSE(range.Down());
+    EXPECT_TRUE(rect.Down());
+    EXPECT_TRUE(elsewhere.Down()); // another parent, another group
+
+    // The last down button of a group that may not be all up stays down.
+    rect.Click();
+    rect.SetDown(false);
+    EXPECT_TRUE(rect.Down());
+    EXPECT_EQ(clicks, 2);
+
+    toggle.Click();
+    EXPECT_TRUE(toggle.Down());
+    toggle.Click();
+    EXPECT_FALSE(toggle.Down());
+    EXPECT_TRUE(rect.Down()); // other group untouched
+
+    // Group 0 never stays down.
+    TSpeedButton plain(&panel);
+    plain.SetDown(true);
+    plain.Click();
+    EXPECT_FALSE(plain.Down());
+}
+
+TEST(Action, BoundControlsFollowAndRunIt) {
+    TForm form;
+    TActionList list(form);
+    TAction undo(list);
+    undo.SetCaption("Undo");
+    undo.SetHint("Undo last palette change");
+    TSpeedButton button(&form);
+    TButton push(&form);
+    TPopupMenu menu(form);
+    button.SetAction(&undo);
+    push.SetAction(&undo);
+    TMenuItem& item = menu.Add("", &undo);
+    TMenuItem& own = menu.Add("Flip", &undo);
+
+    int runs = 0;
+    undo.OnExecute = [&] { ++runs; };
+    EXPECT_EQ(button.Caption(), "Undo");
+    EXPECT_EQ(button.Hint(), "Undo last palette change");
+    EXPECT_EQ(item.Caption(), "Undo");
+    EXPECT_EQ(own.Caption(), "Flip"); // an item's own caption wins
+
+    undo.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(push.Enabled());
+    EXPECT_FALSE(item.Enabled());
+    button.Click();
+    push.Click();
+    item.Click();
+    EXPECT_EQ(runs, 0);
+
+    undo.SetEnabled(true);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_TRUE(item.Enabled());
+    button.Click();
+    push.Click();
+    item.Click();
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(Action, ShortCutsRunThroughTheFormKeys) {
+    TForm form;
+    TActionList list(form);
+    TAction selectAll(list), selectNone(list);
+    selectAll.SetShortCut(kShortCutCtrl | 'A');
+    selectNone.SetShortCut(kShortCutCtrl | 'D');
+    EXPECT_EQ(selectAll.ShortCut(), 16449);
+    EXPECT_EQ(ShortCutToText(selectNone.ShortCut()), "Ctrl+D");
+    int all = 0, none = 0;
+    selectAll.OnExecute = [&] { ++all; };
+    selectNone.OnExecute = [&] { ++none; };
+
+    TShiftState ctrl;
+    ctrl.ctrl = true;
+    EXPECT_TRUE(form.KeyDown('A', ctrl));
+    EXPECT_FALSE(form.KeyDown('A', {})); // plain A is no shortcut
+    selectNone.SetEnabled(false);
+    EXPECT_FALSE(form.KeyDown('D', ctrl));
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(none, 0);
+}
+
+TEST(PageControl, ChangingMayRefuseAndCodeSwitchesQuietly) {
+    TForm form;
+    form.SetClientSize(200, 200);
+    TPageControl pages(&form);
+    pages.SetBounds(0, 0, 200, 100);
+    TTabSheet a(pages), b(pages), c(pages);
+    std::vector<std::string> log;
+    bool allow = true;
+    pages.OnChanging = [&](bool& ok) {
+        log.push_back("changing");
+        ok = allow;
+    };
+    pages.OnChange = [&] { log.push_back("change"); };
+    a.OnShow = [&] { log.push_back("show a"); };
+    b.OnShow = [&] { log.push_back("show b"); };
+    a.OnHide = [&] { log.push_back("hide a"); };
+
+    pages.SetActivePageIndex(0);
+    EXPECT_EQ(log, std::vector<std::string>{"show a"});
+    EXPECT_TRUE(a.Visible());
+    EXPECT_FALSE(b.Visible());
+
+    log.clear();
+    allow = false;
+    EXPECT_FALSE(pages.SelectTabByUser(1));
+    EXPECT_EQ(pages.ActivePageIndex(), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"changing"});
+
+    log.clear();
+    allow = true;
+    EXPECT_TRUE(pages.SelectTabByUser(1));
+    EXPECT_EQ(log, (std::vector<std::string>{"changing", "hide a", "show b", "change"}));
+    EXPECT_EQ(pages.ActivePage(), &b);
+    // The shown page fills the page area above the bottom tabs.
+    pages.SetTabPosition(TTabPosition::Bottom);
+    EXPECT_EQ(b.Top(), 4);
+    EXPECT_EQ(b.Height(), 100 - pages.TabHeight() - 6);
+
+    pages.SetActivePageIndex(7); // out of range: no page
+    EXPECT_EQ(pages.ActivePage(), nullptr);
+    EXPECT_FALSE(b.Visible());
+}
+
+TEST(Form, ModalResultEndsTheModalLoopAfterTheCloseQuery) {
+    TFakeEventLoop loop;
+    TForm owner;
+    owner.SetEventLoop(&loop);
+    TForm dialog(&owner);
+    TButton ok(&dialog), cancel(&dialog);
+    ok.SetModalResult(TModalResult::Ok);
+    ok.SetDefault(true);
+    cancel.SetModalResult(TModalResult::Cancel);
+    cancel.SetCancel(true);
+    int refusals = 1;
+    dialog.OnCloseQuery = [&](bool& canClose) { canClose = refusals-- <= 0; };
+    TModalResult seenInHandler = TModalResult::None;
+    ok.OnClick = [&] { seenInHandler = dialog.ModalResult(); };
+
+    // The first close is refused, the loop runs on until the Enter key.
+    int turns = 0;
+    TForm::ModalHook() = [&](TForm& f) {
+        EXPECT_TRUE(f.Visible());
+        ok.Click();
+        loop.Post(50, [&] {
+            ++turns;
+            f.KeyDown(kKeyReturn, {});
+        });
+    };
+    EXPECT_EQ(dialog.ShowModal(), TModalResult::Ok);
+    EXPECT_EQ(seenInHandler, TModalResult::Ok);
+    EXPECT_EQ(turns, 1);
+    EXPECT_FALSE(dialog.Visible());
+
+    TForm::ModalHook() = [&](TForm& f) { f.KeyDown(kKeyEscape, {}); };
+    EXPECT_EQ(dialog.ShowModal(), TModalResult::Cancel);
+    TForm::ModalHook() = nullptr;
+}
+
+TEST(Form, KeyPreviewSeesKeysFirstAndMainFormCloseEndsTheLoop) {
+    TFakeEventLoop loop;
+    TForm form;
+    form.SetEventLoop(&loop);
+    form.SetMainForm(true);
+    form.SetKeyPreview(true);
+    TEdit edit(&form);
+    edit.SetCharCase(TCharCase::Upper);
+    edit.SetMaxLength(6);
+    std::string seen;
+    form.OnKeyPress = [&](char& key) {
+        seen += key;
+        if (key == 27) {
+            form.SetModalResult(TModalResult::Cancel);
+            form.Close();
+            key = 0;
+        }
+    };
+    form.Show();
+    edit.TypeText("12ab5678");
+    EXPECT_EQ(edit.Text(), "12AB56");
+    EXPECT_TRUE(edit.Focused());
+    EXPECT_EQ(form.KeyPress(27), 0);
+    EXPECT_EQ(seen, "12ab5678\x1b");
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(form.ModalResult(), TModalResult::Cancel);
+    EXPECT_TRUE(loop.ExitRequested());
+}
+
+TEST(Form, FocusRunsExitThenEnterAndTabWalksTheVisibleControls) {
+    TForm form;
+    TScrollBar r(&form), g(&form), hidden(&form);
+    TLabel label(&form);
+    TEdit edit(&form);
+    hidden.SetVisible(false);
+    std::vector<std::string> log;
+    r.OnEnter = [&] { log.push_back("enter r"); };
+    r.OnExit = [&] { log.push_back("exit r"); };
+    g.OnEnter = [&] { log.push_back("enter g"); };
+    r.SetFocus();
+    form.KeyDown(kKeyTab, {});
+    EXPECT_EQ(log, (std::vector<std::string>{"enter r", "exit r", "enter g"}));
+    form.KeyDown(kKeyTab, {});
+    EXPECT_TRUE(edit.Focused());
+    form.KeyDown(kKeyTab, {});
+    EXPECT_TRUE(r.Focused());
+}
+
+// Anchors keep the design distances to the anchored edges, aligned children
+// share the client area, and the constraints limit the window.
+TEST(Layout, AnchorsAlignmentAndConstraints) {
+    TForm form;
+    form.SetFrameInsets({4, 20, 4, 4});
+    form.SetConstraints({205, 290, 0, 0});
+    form.SetClientSize(197, 266);
+    TPanel strip(&form), bottom(&form), fill(&form);
+    strip.SetHeight(15);
+    strip.SetAlign(TAlign::Top);
+    bottom.SetHeight(152);
+    bottom.SetAlign(TAlign::Bottom);
+    fill.SetAlign(TAlign::Client);
+    TButton ok(&bottom);
+    ok.SetBounds(156, 113, 40, 18);
+    ok.SetAnchors({false, true, true, false});
+    TListBox list(&bottom);
+    list.SetBounds(2, 2, 100, 100);
+    list.SetAnchors({true, true, true, true});
+
+    EXPECT_EQ(fill.Top(), 15);
+    EXPECT_EQ(fill.Height(), 266 - 15 - 152);
+    form.SetClientSize(297, 366);
+    EXPECT_EQ(ok.Left(), 256);
+    EXPECT_EQ(list.Width(), 200);
+    EXPECT_EQ(list.Height(), 100); // the bottom panel kept its height
+    EXPECT_EQ(bottom.Top(), 366 - 152);
+    EXPECT_EQ(fill.Height(), 366 - 15 - 152);
+
+    form.SetClientSize(50, 50); // below the minimum window size
+    EXPECT_EQ(form.Width(), 205);
+    EXPECT_EQ(form.Height(), 290);
+    EXPECT_EQ(form.ClientWidth(), 197);
+    EXPECT_EQ(ok.Left(), 156); // back at the design place
+}
+
+TEST(Timer, BurstOfStartsGivesOneTickAndHandlerCanStopIt) {
+    TFakeEventLoop loop;
+    TForm form;
+    form.SetEventLoop(&loop);
+    TTimer timer(form);
+    timer.SetInterval(100);
+    std::vector<uint64_t> ticks;
+    timer.OnTimer = [&] {
+        ticks.push_back(loop.NowMs());
+        timer.SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    loop.Post(30, [&] { timer.SetEnabled(true); });
+    loop.Post(60, [&] { timer.SetEnabled(true); });
+    for (int i = 0; i < 30; ++i) {
+        loop.WaitForMessage(10);
+        loop.ProcessMessages();
+    }
+    EXPECT_EQ(ticks, std::vector<uint64_t>{100});
+}
+
+TEST(PaintBox, DrawnPicturesStayOnTheSurface) {
+    TForm form;
+    TPaintBox box(&form);
+    box.SetBounds(0, 0, 4, 3);
+    TPixelImage picture;
+    picture.SetSize(3, 3);
+    picture.FillRect(0, 0, 3, 3, 0x00FF0000);
+    box.OnPaint = [&] { box.Draw(2, 1, picture); };
+    box.Paint();
+    EXPECT_EQ(box.Surface().Pixel(2, 1), 0x00FF0000u);
+    EXPECT_EQ(box.Surface().Pixel(3, 2), 0x00FF0000u);
+    EXPECT_EQ(box.Surface().Pixel(1, 1), 0u);
+    EXPECT_EQ(box.Surface().Pixel(2, 0), 0u);
+}
+
+TEST(PopupMenu, RightClickOpensTheNearestMenuAtTheScreenPoint) {
+    TForm form;
+    form.SetFrameInsets({3, 18, 3, 3});
+    form.SetBounds(100, 50, 300, 300);
+    TPopupMenu menu(form);
+    TPanel panel(&form);
+    panel.SetBounds(10, 20, 100, 100);
+    panel.SetPopupMenu(&menu);
+    TSpeedButton button(&panel);
+    button.SetBounds(5, 6, 20, 20);
+    EXPECT_TRUE(button.ContextMenu(1, 2));
+    EXPECT_EQ(menu.PopupCount(), 1);
+    EXPECT_EQ(menu.LastPopupPoint().x, 100 + 3 + 10 + 5 + 1);
+    EXPECT_EQ(menu.LastPopupPoint().y, 50 + 18 + 20 + 6 + 2);
+    EXPECT_FALSE(form.ContextMenu(0, 0));
+}
+
+} // namespace
