@@ -1,0 +1,284 @@
+#include "platform/win32/suWin32DdeChannel.h"
+
+#include <map>
+
+namespace {
+constexpr UINT kNoticeMessage = WM_APP + 1;
+constexpr UINT kCloseMessage = WM_APP + 2;
+constexpr DWORD kTransactionTimeoutMs = 1000;
+// How long a change notice waits for the acknowledgement of the command that
+// caused it; a host that never acknowledges must not hang the plugin.
+constexpr DWORD kAcknowledgementWaitMs = 1000;
+constexpr char kWindowClass[] = "kxDdeClientWindow";
+} // namespace
+
+// What the thread's conversations share: the DDE callback, a message-only
+// window to which the callback posts what it saw, and the conversations by
+// handle, since the callback knows no channel, only the conversation. A
+// message for a conversation that has gone meanwhile finds nothing and is
+// dropped. Each conversation has a DDEML instance of its own: a second
+// conversation with the same server through one instance is refused under
+// Wine, and the usage walk needs a second link.
+class TDdeClientDispatch {
+public:
+    static std::shared_ptr<TDdeClientDispatch> Acquire() {
+        std::shared_ptr<TDdeClientDispatch> dispatch = s_current.lock();
+        if (!dispatch) {
+            dispatch.reset(new TDdeClientDispatch());
+            if (!dispatch->m_window)
+                return nullptr;
+            s_current = dispatch;
+        }
+        return dispatch;
+    }
+
+    void Add(HCONV conversation, TWin32DdeChannel* channel) { m_channels[conversation] = channel; }
+    void Remove(HCONV conversation) { m_channels.erase(conversation); }
+
+private:
+    TDdeClientDispatch() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kWindowClass;
+        RegisterClassA(&windowClass);
+        m_window.Reset(CreateWindowA(kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr));
+    }
+
+public:
+    // No synchronous transaction can be made inside the DDE callback, so a
+    // notice or a disconnect is only recorded here and acted on when the
+    // posted message is dispatched.
+    static HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conversation, HSZ, HSZ, HDDEDATA,
+                                      ULONG_PTR data1, ULONG_PTR) {
+        TWin32DdeChannel* channel = Find(conversation);
+        if (channel == nullptr)
+            return nullptr;
+        switch (type) {
+        case XTYP_ADVDATA:
+            channel->NoteNotice();
+            Post(kNoticeMessage, conversation);
+            return reinterpret_cast<HDDEDATA>(DDE_FACK);
+        case XTYP_XACT_COMPLETE:
+            channel->NoteTransactionComplete(static_cast<DWORD>(data1));
+            return nullptr;
+        case XTYP_DISCONNECT:
+            channel->NoteDisconnect();
+            Post(kCloseMessage, conversation);
+            return nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+private:
+    static TWin32DdeChannel* Find(HCONV conversation) {
+        std::shared_ptr<TDdeClientDispatch> dispatch = s_current.lock();
+        if (!dispatch)
+            return nullptr;
+        auto it = dispatch->m_channels.find(conversation);
+        return it == dispatch->m_channels.end() ? nullptr : it->second;
+    }
+
+    static void Post(UINT message, HCONV conversation) {
+        std::shared_ptr<TDdeClientDispatch> dispatch = s_current.lock();
+        if (dispatch)
+            PostMessageA(dispatch->m_window.Get(), message, reinterpret_cast<WPARAM>(conversation), 0);
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == kNoticeMessage || message == kCloseMessage) {
+            TWin32DdeChannel* channel = Find(reinterpret_cast<HCONV>(wParam));
+            if (channel != nullptr) {
+                if (message == kNoticeMessage)
+                    channel->HandleNotice();
+                else
+                    channel->HandleClose();
+            }
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    static std::weak_ptr<TDdeClientDispatch> s_current;
+
+    TWindow m_window;
+    std::map<HCONV, TWin32DdeChannel*> m_channels;
+};
+
+std::weak_ptr<TDdeClientDispatch> TDdeClientDispatch::s_current;
+
+TWin32DdeChannel::TWin32DdeChannel() = default;
+
+TWin32DdeChannel::~TWin32DdeChannel() {
+    CloseLink();
+    m_item.reset();
+    m_topic.reset();
+    m_service.reset();
+    if (m_ddeInstance != 0)
+        DdeUninitialize(m_ddeInstance);
+}
+
+bool TWin32DdeChannel::SetLink(const std::string& service, const std::string& topic) {
+    if (!m_dispatch)
+        m_dispatch = TDdeClientDispatch::Acquire();
+    if (!m_dispatch)
+        return false;
+    if (m_ddeInstance == 0 && DdeInitializeA(&m_ddeInstance, TDdeClientDispatch::Callback, APPCMD_CLIENTONLY,
+                                             0) != DMLERR_NO_ERROR) {
+        m_ddeInstance = 0;
+        return false;
+    }
+    m_service = std::make_unique<TDdeString>(m_ddeInstance, service.c_str());
+    m_topic = std::make_unique<TDdeString>(m_ddeInstance, topic.c_str());
+    return m_service->Get() != nullptr && m_topic->Get() != nullptr;
+}
+
+bool TWin32DdeChannel::OpenLink() {
+    if (!m_dispatch || !m_service || m_conversation != nullptr)
+        return m_conversation != nullptr;
+    m_conversation = DdeConnect(m_ddeInstance, m_service->Get(), m_topic->Get(), nullptr);
+    if (m_conversation == nullptr)
+        return false;
+    m_disconnected = false;
+    m_noticePending = false;
+    m_executeOutstanding = false;
+    m_dispatch->Add(m_conversation, this);
+    return true;
+}
+
+void TWin32DdeChannel::Forget() {
+    if (m_conversation == nullptr)
+        return;
+    m_dispatch->Remove(m_conversation);
+    DdeDisconnect(m_conversation);
+    m_conversation = nullptr;
+}
+
+void TWin32DdeChannel::CloseLink() {
+    Forget();
+}
+
+// Wine never tells the client that the server ended the conversation (no
+// XTYP_DISCONNECT arrives), so the conversation's state is asked each time.
+// A server that died without ending it leaves the state connected; its
+// conversation window is gone then.
+bool TWin32DdeChannel::IsOpen() {
+    if (m_conversation == nullptr || m_disconnected)
+        return false;
+    CONVINFO info = {};
+    info.cb = sizeof info;
+    if (DdeQueryConvInfo(m_conversation, QID_SYNC, &info) == 0)
+        return false;
+    return (info.wStatus & ST_CONNECTED) != 0 && IsWindow(info.hwndPartner);
+}
+
+bool TWin32DdeChannel::StartAdvise(const std::string& item) {
+    if (!IsOpen())
+        return false;
+    m_item = std::make_unique<TDdeString>(m_ddeInstance, item.c_str());
+    HDDEDATA result = DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT,
+                                           XTYP_ADVSTART | XTYPF_NODATA, kTransactionTimeoutMs, nullptr);
+    return result != nullptr;
+}
+
+bool TWin32DdeChannel::Request(const std::string& item, std::string& data) {
+    if (!IsOpen())
+        return false;
+    TDdeString name(m_ddeInstance, item.c_str());
+    return RequestData(name.Get(), data);
+}
+
+bool TWin32DdeChannel::RequestData(HSZ item, std::string& data) {
+    TDdeData result(DdeClientTransaction(nullptr, 0, m_conversation, item, CF_TEXT, XTYP_REQUEST,
+                                         kTransactionTimeoutMs, nullptr));
+    if (result.Get() == nullptr)
+        return false;
+    const DWORD size = DdeGetData(result.Get(), nullptr, 0, 0);
+    data.assign(size, '\0');
+    if (size > 0)
+        DdeGetData(result.Get(), reinterpret_cast<LPBYTE>(&data[0]), size, 0);
+    return true;
+}
+
+bool TWin32DdeChannel::Execute(const std::string& command) {
+    if (!IsOpen())
+        return false;
+    DWORD id = 0;
+    std::string text = command;
+    HDDEDATA accepted =
+        DdeClientTransaction(reinterpret_cast<LPBYTE>(&text[0]), static_cast<DWORD>(text.size() + 1),
+                             m_conversation, nullptr, CF_TEXT, XTYP_EXECUTE, TIMEOUT_ASYNC, &id);
+    if (accepted == nullptr)
+        return false;
+    m_executeId = id;
+    m_executeComplete = false;
+    m_executeOutstanding = true;
+    return true;
+}
+
+void TWin32DdeChannel::NoteTransactionComplete(DWORD id) {
+    if (m_executeOutstanding && id == m_executeId)
+        m_executeComplete = true;
+}
+
+// The acknowledgement arrives as a message like any other; waiting for it
+// keeps the thread's messages flowing, so other handlers may run here. A quit
+// message taken meanwhile is put back for the main loop.
+void TWin32DdeChannel::WaitForExecuteAcknowledgement() {
+    const ULONGLONG deadline = GetTickCount64() + kAcknowledgementWaitMs;
+    while (!m_executeComplete && IsOpen()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            break;
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (!m_executeComplete && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+// Wine keeps a finished asynchronous execute at the head of the client's
+// transaction queue and matches every later reply against it, so a request
+// made now would fail or come back as another notice. It works, whichever
+// order the host sends its acknowledgement and its notice in, when the
+// execute's acknowledgement is let in first (bounded), then every transaction
+// of the conversation is abandoned, then the item is requested synchronously.
+// On Windows these steps are harmless. A notice arriving while one is being
+// handled (messages are dispatched during the wait) is handled in the same
+// turn, after the current one.
+void TWin32DdeChannel::HandleNotice() {
+    if (m_inNotice)
+        return;
+    m_inNotice = true;
+    while (m_noticePending && IsOpen() && m_item) {
+        m_noticePending = false;
+        if (m_executeOutstanding) {
+            WaitForExecuteAcknowledgement();
+            if (!IsOpen())
+                break;
+            DdeAbandonTransaction(m_ddeInstance, m_conversation, 0);
+            m_executeOutstanding = false;
+        }
+        std::string data;
+        if (RequestData(m_item->Get(), data) && OnChange)
+            OnChange(data);
+    }
+    m_inNotice = false;
+}
+
+void TWin32DdeChannel::HandleClose() {
+    if (m_conversation == nullptr)
+        return;
+    Forget();
+    if (OnClose)
+        OnClose();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ddeml.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/suDdeChannel.h"
+#include "platform/win32/suWin32Handles.h"
+
+class TDdeClientDispatch;
+
+// One DDEML client conversation with a DDEML instance of its own. The DDE callback only records what happened
+// and posts a message; the item is requested and OnChange/OnClose run when that message is dispatched by the
+// event loop, never inside the callback.
+class TWin32DdeChannel : public IDdeChannel {
+public:
+    TWin32DdeChannel();
+    ~TWin32DdeChannel() override;
+    TWin32DdeChannel(const TWin32DdeChannel&) = delete;
+    TWin32DdeChannel& operator=(const TWin32DdeChannel&) = delete;
+
+    bool SetLink(const std::string& service, const std::string& topic) override;
+    bool OpenLink() override;
+    void CloseLink() override;
+    bool IsOpen() override;
+
+    bool StartAdvise(const std::string& item) override;
+    bool Request(const std::string& item, std::string& data) override;
+    bool Execute(const std::string& command) override;
+
+    // Called by the shared instance, from the callback (Note*) or from the
+    // dispatch of the message the callback posted (Handle*).
+    void NoteNotice() { m_noticePending = true; }
+    void NoteTransactionComplete(DWORD id);
+    void NoteDisconnect() { m_disconnected = true; }
+    void HandleNotice();
+    void HandleClose();
+
+private:
+    bool RequestData(HSZ item, std::string& data);
+    void WaitForExecuteAcknowledgement();
+    void Forget();
+
+    std::shared_ptr<TDdeClientDispatch> m_dispatch;
+    DWORD m_ddeInstance = 0;
+    std::unique_ptr<TDdeString> m_service;
+    std::unique_ptr<TDdeString> m_topic;
+    std::unique_ptr<TDdeString> m_item;
+    HCONV m_conversation = nullptr;
+    bool m_disconnected = false;
+    bool m_noticePending = false;
+    bool m_inNotice = false;
+    bool m_executeOutstanding = false;
+    bool m_executeComplete = false;
+    DWORD m_executeId = 0;
+};

@@ -1,0 +1,86 @@
+#include "platform/win32/suWin32EventLoop.h"
+
+namespace {
+constexpr char kWindowClass[] = "kxEventLoopWindow";
+} // namespace
+
+TWin32EventLoop::TWin32EventLoop() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    m_window.Reset(CreateWindowA(kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr));
+    SetWindowLongPtrA(m_window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+// A quit message (from PostQuitMessage elsewhere) asks the loop to end like
+// RequestExit does.
+void TWin32EventLoop::ProcessMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            m_exitRequested = true;
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// MWMO_INPUTAVAILABLE also wakes for messages that were already in the queue
+// but seen by an earlier peek, so a waiting reply is never slept over.
+bool TWin32EventLoop::WaitForMessage(uint32_t timeoutMs) {
+    const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return result == WAIT_OBJECT_0;
+}
+
+IEventLoop::TTimerId TWin32EventLoop::StartTimer(uint32_t delayMs, std::function<void()> onFire) {
+    const TTimerId id = m_nextTimer++;
+    if (SetTimer(m_window.Get(), static_cast<UINT_PTR>(id), delayMs, nullptr) == 0)
+        return 0;
+    m_timers[id] = std::move(onFire);
+    return id;
+}
+
+void TWin32EventLoop::StopTimer(TTimerId id) {
+    if (m_timers.erase(id) > 0)
+        KillTimer(m_window.Get(), static_cast<UINT_PTR>(id));
+}
+
+// Window timers repeat; each is killed before its handler runs so that it
+// fires once, and the handler may start it again.
+void TWin32EventLoop::FireTimer(TTimerId id) {
+    KillTimer(m_window.Get(), static_cast<UINT_PTR>(id));
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    std::function<void()> onFire = std::move(it->second);
+    m_timers.erase(it);
+    onFire();
+}
+
+void TWin32EventLoop::Run() {
+    while (!m_exitRequested) {
+        WaitForMessage(INFINITE);
+        ProcessMessages();
+    }
+}
+
+// The flag ends Run at its next turn; the posted message wakes a Run that is
+// waiting for messages.
+void TWin32EventLoop::RequestExit() {
+    m_exitRequested = true;
+    PostMessageA(m_window.Get(), WM_NULL, 0, 0);
+}
+
+LRESULT CALLBACK TWin32EventLoop::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        auto* loop = reinterpret_cast<TWin32EventLoop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (loop != nullptr)
+            loop->FireTimer(static_cast<TTimerId>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ddeml.h>
+
+#include <utility>
+
+// The platform's services include one named MessageBox; the Windows function
+// is always called by its explicit name, MessageBoxA.
+#undef MessageBox
+
+// Owners of the Windows handles the platform layer uses, each closing its
+// handle exactly once: DDEML string and data handles, movable global memory,
+// an open clipboard, a GDI object, a registry key, a kernel handle and a
+// window. Release hands a handle over to whoever takes ownership (the
+// clipboard takes a global block).
+template <typename THandle, typename TTraits> class TScopedHandle {
+public:
+    TScopedHandle() = default;
+    explicit TScopedHandle(THandle handle) : m_handle(handle) {}
+    ~TScopedHandle() { Reset(); }
+    TScopedHandle(const TScopedHandle&) = delete;
+    TScopedHandle& operator=(const TScopedHandle&) = delete;
+    TScopedHandle(TScopedHandle&& other) noexcept : m_handle(other.Release()) {}
+    TScopedHandle& operator=(TScopedHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_handle = other.Release();
+        }
+        return *this;
+    }
+
+    THandle Get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != THandle(); }
+    THandle Release() { return std::exchange(m_handle, THandle()); }
+    void Reset(THandle handle = THandle()) {
+        if (m_handle != THandle())
+            TTraits::Close(m_handle);
+        m_handle = handle;
+    }
+
+private:
+    THandle m_handle = THandle();
+};
+
+struct TGlobalTraits {
+    static void Close(HGLOBAL handle) { GlobalFree(handle); }
+};
+struct TGdiTraits {
+    static void Close(HGDIOBJ handle) { DeleteObject(handle); }
+};
+struct TRegKeyTraits {
+    static void Close(HKEY handle) { RegCloseKey(handle); }
+};
+struct TKernelTraits {
+    static void Close(HANDLE handle) { CloseHandle(handle); }
+};
+struct TWindowTraits {
+    static void Close(HWND handle) { DestroyWindow(handle); }
+};
+
+using TGlobalBlock = TScopedHandle<HGLOBAL, TGlobalTraits>;
+using TGdiPalette = TScopedHandle<HGDIOBJ, TGdiTraits>;
+using TRegKey = TScopedHandle<HKEY, TRegKeyTraits>;
+using TKernelHandle = TScopedHandle<HANDLE, TKernelTraits>;
+using TWindow = TScopedHandle<HWND, TWindowTraits>;
+
+// A DDEML string handle of one instance.
+class TDdeString {
+public:
+    TDdeString() = default;
+    TDdeString(DWORD instance, const char* text)
+        : m_instance(instance), m_handle(DdeCreateStringHandleA(instance, text, CP_WINANSI)) {}
+    ~TDdeString() {
+        if (m_handle != nullptr)
+            DdeFreeStringHandle(m_instance, m_handle);
+    }
+    TDdeString(const TDdeString&) = delete;
+    TDdeString& operator=(const TDdeString&) = delete;
+
+    HSZ Get() const { return m_handle; }
+
+private:
+    DWORD m_instance = 0;
+    HSZ m_handle = nullptr;
+};
+
+// A DDEML data handle that the application owns, e.g. a transaction's result.
+class TDdeData {
+public:
+    explicit TDdeData(HDDEDATA handle) : m_handle(handle) {}
+    ~TDdeData() {
+        if (m_handle != nullptr)
+            DdeFreeDataHandle(m_handle);
+    }
+    TDdeData(const TDdeData&) = delete;
+    TDdeData& operator=(const TDdeData&) = delete;
+
+    HDDEDATA Get() const { return m_handle; }
+
+private:
+    HDDEDATA m_handle = nullptr;
+};
+
+// The clipboard, opened for one window until the object goes.
+class TClipboardOpening {
+public:
+    explicit TClipboardOpening(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
+    ~TClipboardOpening() {
+        if (m_open)
+            CloseClipboard();
+    }
+    TClipboardOpening(const TClipboardOpening&) = delete;
+    TClipboardOpening& operator=(const TClipboardOpening&) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+// A lock on a global memory block, undone when the object goes.
+class TGlobalLock {
+public:
+    explicit TGlobalLock(HGLOBAL block) : m_block(block), m_data(GlobalLock(block)) {}
+    ~TGlobalLock() {
+        if (m_data != nullptr)
+            GlobalUnlock(m_block);
+    }
+    TGlobalLock(const TGlobalLock&) = delete;
+    TGlobalLock& operator=(const TGlobalLock&) = delete;
+
+    void* Data() const { return m_data; }
+
+private:
+    HGLOBAL m_block;
+    void* m_data;
+};

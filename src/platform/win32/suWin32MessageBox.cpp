@@ -1,0 +1,14 @@
+#include "platform/win32/suWin32MessageBox.h"
+
+#include <windows.h>
+
+void TWin32MessageBox::Show(const std::string& text, TMessageIcon icon) {
+    UINT style = MB_OK | MB_TASKMODAL;
+    if (icon == TMessageIcon::Error)
+        style |= MB_ICONERROR;
+    else if (icon == TMessageIcon::Warning)
+        style |= MB_ICONWARNING;
+    else
+        style |= MB_ICONINFORMATION;
+    MessageBoxA(GetActiveWindow(), text.c_str(), m_title.c_str(), style);
+}

@@ -1,0 +1,75 @@
+#include "platform/win32/suWin32WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "host/suHostDiscovery.h"
+#include "host/suPluginInterface.h"
+#include "tsHostSimProcess.h"
+
+// Finding the host stand-in's window and control panel from another process.
+namespace {
+
+int32_t PositionOf(IWindowSystem& windows, TWindowHandle host) {
+    for (const TWindowText& child : windows.DescendantClasses(host)) {
+        int32_t position = -1;
+        if (child.Text == "TScrollBar" && windows.ScrollPosition(child.Handle, position))
+            return position;
+    }
+    return -1;
+}
+
+// Of two host windows the first in enumeration order wins, whichever was
+// started first; a "Quelmar V4" window before them is passed over.
+TEST(WindowDiscovery, FirstHostWindowInEnumerationOrderWins) {
+    THostSimProcess older("--scroll=7", "Quelmar V4.0 - older");
+    THostSimProcess first("--scroll=7", "Quelmar V5.2 - first");
+    THostSimProcess second("--scroll=9", "Quelmar V5.2 - second");
+    ASSERT_TRUE(older.IsReady() && first.IsReady() && second.IsReady());
+    TWin32WindowSystem windows;
+    TWindowHandle expected = kNoWindow;
+    for (const TWindowText& window : windows.TopLevelWindows()) {
+        if (window.Handle == reinterpret_cast<TWindowHandle>(first.Window()) ||
+            window.Handle == reinterpret_cast<TWindowHandle>(second.Window())) {
+            expected = window.Handle;
+            break;
+        }
+    }
+    ASSERT_NE(expected, kNoWindow);
+    TWindowHandle hostWindow = kNoWindow;
+    const TWindowHandle scrollBar = FindHostWindow(windows, hostWindow);
+    ASSERT_NE(scrollBar, kNoWindow);
+    EXPECT_EQ(hostWindow, expected);
+    int32_t position = 0;
+    ASSERT_TRUE(windows.ScrollPosition(scrollBar, position));
+    EXPECT_EQ(position, expected == reinterpret_cast<TWindowHandle>(first.Window()) ? 7 : 9);
+}
+
+TEST(WindowDiscovery, ScrollPositionZeroReadsAsZero) {
+    THostSimProcess host("--scroll=0");
+    ASSERT_TRUE(host.IsReady());
+    TWin32WindowSystem windows;
+    EXPECT_EQ(PositionOf(windows, reinterpret_cast<TWindowHandle>(host.Window())), 0);
+}
+
+// Moving the control panel's scroll bar, as a user would, changes the host's
+// current frame.
+TEST(WindowDiscovery, MovingTheScrollBarChangesTheCurrentFrame) {
+    THostSimProcess host("--scroll=3");
+    ASSERT_TRUE(host.IsReady());
+    TWin32WindowSystem windows;
+    TWindowHandle hostWindow = kNoWindow;
+    HWND scrollBar = reinterpret_cast<HWND>(FindHostWindow(windows, hostWindow));
+    ASSERT_NE(scrollBar, nullptr);
+    SendMessageA(GetParent(scrollBar), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(scrollBar));
+    int32_t position = 0;
+    ASSERT_TRUE(windows.ScrollPosition(reinterpret_cast<TWindowHandle>(scrollBar), position));
+    EXPECT_EQ(position, 4);
+    TTestPlatform platform;
+    TPluginInterface link(platform.Platform);
+    ASSERT_TRUE(link.Connect());
+    int32_t frame = 0;
+    EXPECT_TRUE(link.GetCurrentFrameNumber(frame));
+    EXPECT_EQ(frame, 4);
+}
+
+} // namespace

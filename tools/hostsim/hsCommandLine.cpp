@@ -1,0 +1,102 @@
+#include "hsCommandLine.h"
+
+#include "host/suHostReply.h"
+
+const char* const kHostSimUsage =
+    "hostsim [options] [folder of 8-bit BMP frames]\n"
+    "  --title=TEXT            main window title (default \"Quelmar V5.2 - host stand-in\")\n"
+    "  --scroll=N              control panel position, the frame shown (default 1)\n"
+    "  --sample=shared|own     bundled sample: frames sharing one palette, or each its own\n"
+    "  --frames=N              frame count of the shared-palette sample (default 24)\n"
+    "  --palettes-equal=yes|no PALETTESEQUAL reply (default: as the animation is)\n"
+    "  --file-name=TEXT        GETCURRENTFILENAME reply; empty gives \"none\"\n"
+    "  --reply-delay=MS        wait before each reply\n"
+    "  --notice-before-ack     send the reply's change notice before acknowledging the command\n"
+    "  --never-reply=NAME      carry out command NAME but never reply to it\n"
+    "  --close-after=N         end the conversation instead of answering the Nth command\n"
+    "  --exit-after=N          answer the Nth command with \"EXIT\"\n"
+    "  --refuse-advise         refuse the advise link on the reply item\n"
+    "  --dump=FOLDER           write each received frame as FOLDER/received_NNNN.bmp\n"
+    "  --hold-clipboard        keep the clipboard open from start to end\n"
+    "  --pref=NAME=VALUE       write a string value of the host's registry preferences\n"
+    "  --hidden                never show the window\n";
+
+namespace {
+
+bool ReadCount(const std::string& text, int minimum, int& value) {
+    int32_t number = 0;
+    if (!ParseDecimal(text, number) || number < minimum)
+        return false;
+    value = number;
+    return true;
+}
+
+} // namespace
+
+// Options are spelled --name or --name=value; anything else is the frame
+// folder, of which there is at most one.
+bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSettings& settings,
+                           std::string& error) {
+    THostOptions& host = settings.Host;
+    for (const std::string& argument : arguments) {
+        if (argument.compare(0, 2, "--") != 0) {
+            if (!settings.FrameFolder.empty()) {
+                error = "more than one frame folder: " + argument;
+                return false;
+            }
+            settings.FrameFolder = argument;
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const bool hasValue = equals != std::string::npos;
+        const std::string value = hasValue ? argument.substr(equals + 1) : std::string();
+        int number = 0;
+        bool ok = true;
+        if (name == "title" && hasValue) {
+            host.Title = value;
+        } else if (name == "scroll" && hasValue) {
+            ok = ReadCount(value, 0, number);
+            host.ScrollPosition = number;
+        } else if (name == "sample" && (value == "shared" || value == "own")) {
+            settings.Sample = value == "shared" ? THostSample::SharedPalette : THostSample::OwnPalettes;
+        } else if (name == "frames" && hasValue) {
+            ok = ReadCount(value, 1, settings.SampleFrames);
+        } else if (name == "palettes-equal" && (value == "yes" || value == "no")) {
+            host.PalettesEqual = value == "yes";
+            settings.PalettesEqualGiven = true;
+        } else if (name == "file-name" && hasValue) {
+            host.FileName = value;
+        } else if (name == "reply-delay" && hasValue) {
+            ok = ReadCount(value, 0, number);
+            host.ReplyDelayMs = static_cast<uint32_t>(number);
+        } else if (name == "notice-before-ack" && !hasValue) {
+            host.NoticeBeforeAck = true;
+        } else if (name == "never-reply" && hasValue && !value.empty()) {
+            host.NeverReplyTo = value;
+        } else if (name == "close-after" && hasValue) {
+            ok = ReadCount(value, 1, host.CloseAfterCommands);
+        } else if (name == "exit-after" && hasValue) {
+            ok = ReadCount(value, 1, host.ExitAfterCommands);
+        } else if (name == "refuse-advise" && !hasValue) {
+            host.RefuseAdvise = true;
+        } else if (name == "dump" && hasValue && !value.empty()) {
+            host.DumpFolder = value;
+        } else if (name == "hold-clipboard" && !hasValue) {
+            host.HoldClipboard = true;
+        } else if (name == "pref" && value.find('=') != std::string::npos && value.find('=') > 0) {
+            settings.Preferences.emplace_back(value.substr(0, value.find('=')),
+                                              value.substr(value.find('=') + 1));
+        } else if (name == "hidden" && !hasValue) {
+            settings.Hidden = true;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "bad option: " + argument;
+            return false;
+        }
+    }
+    return true;
+}

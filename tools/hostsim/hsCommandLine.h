@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hsHostOptions.h"
+
+enum class THostSample { SharedPalette, OwnPalettes };
+
+// What the host stand-in is told on its command line: the host model's
+// options, which animation to load (a bundled sample or a folder of 8-bit
+// BMP frames), registry preferences to write at start, and whether to stay
+// hidden (tests: hiding a shown window costs seconds under Xvfb).
+struct THostSimSettings {
+    THostOptions Host;
+    bool PalettesEqualGiven = false;
+    THostSample Sample = THostSample::SharedPalette;
+    int SampleFrames = 24;
+    std::string FrameFolder;
+    std::vector<std::pair<std::string, std::string>> Preferences;
+    bool Hidden = false;
+};
+
+extern const char* const kHostSimUsage;
+
+// Reads the arguments (without the program name); false with the reason in
+// error for an unknown option or a malformed value.
+bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSettings& settings,
+                           std::string& error);

@@ -1,0 +1,168 @@
+#include "hsImageServer.h"
+
+namespace {
+constexpr UINT kDeliverMessage = WM_APP + 10;
+// Window timer ids of reply deliveries start here, clear of the window's own.
+constexpr UINT_PTR kDeliveryTimerBase = 0x1000;
+} // namespace
+
+THostImageServer* THostImageServer::s_server = nullptr;
+
+THostImageServer::THostImageServer(THostModel& model, HWND window) : m_model(model), m_window(window) {}
+
+THostImageServer::~THostImageServer() {
+    if (m_instance == 0)
+        return;
+    DdeNameService(m_instance, m_service->Get(), nullptr, DNS_UNREGISTER);
+    m_item.reset();
+    m_topic.reset();
+    m_service.reset();
+    DdeUninitialize(m_instance);
+    s_server = nullptr;
+}
+
+bool THostImageServer::Start() {
+    s_server = this;
+    if (DdeInitializeA(&m_instance, Callback,
+                       APPCLASS_STANDARD | CBF_FAIL_POKES | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS,
+                       0) != DMLERR_NO_ERROR) {
+        m_instance = 0;
+        return false;
+    }
+    m_service = std::make_unique<TDdeString>(m_instance, THostModel::kService);
+    m_topic = std::make_unique<TDdeString>(m_instance, THostModel::kTopic);
+    m_item = std::make_unique<TDdeString>(m_instance, THostModel::kItem);
+    return DdeNameService(m_instance, m_service->Get(), nullptr, DNS_REGISTER) != nullptr;
+}
+
+HDDEDATA CALLBACK THostImageServer::Callback(UINT type, UINT, HCONV conversation, HSZ topic, HSZ item,
+                                             HDDEDATA data, ULONG_PTR, ULONG_PTR) {
+    return s_server != nullptr ? s_server->Handle(type, conversation, topic, item, data) : nullptr;
+}
+
+HDDEDATA THostImageServer::Handle(UINT type, HCONV conversation, HSZ topic, HSZ item, HDDEDATA data) {
+    switch (type) {
+    case XTYP_CONNECT:
+        return reinterpret_cast<HDDEDATA>(
+            static_cast<ULONG_PTR>(DdeCmpStringHandles(topic, m_topic->Get()) == 0 ? TRUE : FALSE));
+    case XTYP_CONNECT_CONFIRM:
+        m_conversations[conversation] = TConversation();
+        return nullptr;
+    case XTYP_DISCONNECT:
+        m_conversations.erase(conversation);
+        return nullptr;
+    case XTYP_ADVSTART: {
+        const bool accept = !m_model.Options().RefuseAdvise && DdeCmpStringHandles(item, m_item->Get()) == 0;
+        return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(accept ? TRUE : FALSE));
+    }
+    case XTYP_ADVSTOP:
+        return nullptr;
+    case XTYP_ADVREQ: {
+        // Wine sends a warm link's notice only when this returns data, and
+        // every advised conversation is asked; only the one whose value
+        // changed answers.
+        auto it = m_conversations.find(conversation);
+        if (it == m_conversations.end() || !it->second.Changed)
+            return nullptr;
+        it->second.Changed = false;
+        return ItemData(conversation);
+    }
+    case XTYP_REQUEST:
+        if (DdeCmpStringHandles(item, m_item->Get()) != 0)
+            return nullptr;
+        return ItemData(conversation);
+    case XTYP_EXECUTE:
+        return Execute(conversation, data);
+    default:
+        return nullptr;
+    }
+}
+
+HDDEDATA THostImageServer::ItemData(HCONV conversation) {
+    const std::string& value = m_conversations[conversation].Value;
+    return DdeCreateDataHandle(m_instance, reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())),
+                               static_cast<DWORD>(value.size() + 1), 0, m_item->Get(), CF_TEXT, 0);
+}
+
+// The command is carried out at once, so SENDFRAME's frame is on the
+// clipboard before any reply. With the notice before the acknowledgement the
+// reply goes out from inside this call (the delay then blocks the server, as
+// a busy host would); otherwise it is scheduled to follow the acknowledgement.
+HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
+    std::string command(DdeGetData(data, nullptr, 0, 0), '\0');
+    if (!command.empty())
+        DdeGetData(data, reinterpret_cast<LPBYTE>(&command[0]), static_cast<DWORD>(command.size()), 0);
+    command.resize(command.find('\0') == std::string::npos ? command.size() : command.find('\0'));
+    TDelivery delivery{conversation, m_model.Execute(command)};
+    if (OnModelChanged)
+        OnModelChanged();
+    if (m_model.Options().NoticeBeforeAck) {
+        if (m_model.Options().ReplyDelayMs > 0)
+            Sleep(m_model.Options().ReplyDelayMs);
+        Deliver(delivery);
+    } else {
+        Schedule(std::move(delivery));
+    }
+    return reinterpret_cast<HDDEDATA>(DDE_FACK);
+}
+
+// Without a delay the reply is posted, which is quicker than the shortest
+// window timer.
+void THostImageServer::Schedule(TDelivery delivery) {
+    const UINT_PTR id = m_nextDelivery++;
+    m_deliveries[id] = std::move(delivery);
+    const uint32_t delay = m_model.Options().ReplyDelayMs;
+    if (delay == 0)
+        PostMessageA(m_window, kDeliverMessage, id, 0);
+    else
+        SetTimer(m_window, kDeliveryTimerBase + id, delay, nullptr);
+}
+
+bool THostImageServer::HandleWindowMessage(UINT message, WPARAM wParam) {
+    UINT_PTR id = 0;
+    if (message == kDeliverMessage) {
+        id = wParam;
+    } else if (message == WM_TIMER && wParam >= kDeliveryTimerBase) {
+        KillTimer(m_window, wParam);
+        id = wParam - kDeliveryTimerBase;
+    } else {
+        return false;
+    }
+    auto it = m_deliveries.find(id);
+    if (it != m_deliveries.end()) {
+        const TDelivery delivery = std::move(it->second);
+        m_deliveries.erase(it);
+        Deliver(delivery);
+    }
+    return true;
+}
+
+void THostImageServer::Deliver(const TDelivery& delivery) {
+    if (m_conversations.count(delivery.Conversation) == 0)
+        return;
+    if (delivery.Response.Action == THostAction::Close) {
+        EndConversation(delivery.Conversation);
+        return;
+    }
+    if (delivery.Response.Action == THostAction::NoReply)
+        return;
+    TConversation& state = m_conversations[delivery.Conversation];
+    state.Value = delivery.Response.Reply;
+    state.Changed = true;
+    DdePostAdvise(m_instance, m_topic->Get(), m_item->Get());
+}
+
+void THostImageServer::SendToAll(const std::string& text) {
+    for (auto& entry : m_conversations)
+        Deliver({entry.first, {THostAction::Reply, text}});
+}
+
+// DdeDisconnect from the server side does not end the conversation under
+// Wine; a terminate message posted to the client's conversation window does.
+void THostImageServer::EndConversation(HCONV conversation) {
+    CONVINFO info = {};
+    info.cb = sizeof info;
+    if (DdeQueryConvInfo(conversation, QID_SYNC, &info) != 0)
+        PostMessageA(info.hwndPartner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(info.hwnd), 0);
+    m_conversations.erase(conversation);
+}
