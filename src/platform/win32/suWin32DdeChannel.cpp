@@ -10,6 +10,7 @@ constexpr DWORD kTransactionTimeoutMs = 1000;
 // caused it; a host that never acknowledges must not hang the plugin.
 constexpr DWORD kAcknowledgementWaitMs = 1000;
 constexpr char kWindowClass[] = "kxDdeClientWindow";
+constexpr ULONGLONG kPartnerCheckIntervalMs = 10;
 } // namespace
 
 // What the thread's conversations share: the DDE callback, a message-only
@@ -142,6 +143,8 @@ bool TWin32DdeChannel::OpenLink() {
     if (m_conversation == nullptr)
         return false;
     m_disconnected = false;
+    m_partnerAlive = true;
+    m_partnerCheckedAt = 0;
     m_noticePending = false;
     m_executeOutstanding = false;
     m_dispatch->Add(m_conversation, this);
@@ -163,7 +166,9 @@ void TWin32DdeChannel::CloseLink() {
 // Wine never tells the client that the server ended the conversation (no
 // XTYP_DISCONNECT arrives), so the conversation's state is asked each time.
 // A server that died without ending it leaves the state connected; its
-// conversation window is gone then.
+// conversation window is gone then. Asking for that window goes through the
+// window server and would cost a good part of a round trip on every poll, so
+// it is asked at most once per wait slice.
 bool TWin32DdeChannel::IsOpen() {
     if (m_conversation == nullptr || m_disconnected)
         return false;
@@ -171,7 +176,14 @@ bool TWin32DdeChannel::IsOpen() {
     info.cb = sizeof info;
     if (DdeQueryConvInfo(m_conversation, QID_SYNC, &info) == 0)
         return false;
-    return (info.wStatus & ST_CONNECTED) != 0 && IsWindow(info.hwndPartner);
+    if ((info.wStatus & ST_CONNECTED) == 0)
+        return false;
+    const ULONGLONG now = GetTickCount64();
+    if (now - m_partnerCheckedAt >= kPartnerCheckIntervalMs) {
+        m_partnerCheckedAt = now;
+        m_partnerAlive = IsWindow(info.hwndPartner) != FALSE;
+    }
+    return m_partnerAlive;
 }
 
 bool TWin32DdeChannel::StartAdvise(const std::string& item) {
@@ -254,17 +266,21 @@ void TWin32DdeChannel::WaitForExecuteAcknowledgement() {
 // of the conversation is abandoned, then the item is requested synchronously.
 // On Windows these steps are harmless. A notice arriving while one is being
 // handled (messages are dispatched during the wait) is handled in the same
-// turn, after the current one.
+// turn, after the current one. The conversation's state is asked only after
+// a wait: a notice that just arrived proves it open, and asking costs a
+// good part of a round trip.
 void TWin32DdeChannel::HandleNotice() {
     if (m_inNotice)
         return;
     m_inNotice = true;
-    while (m_noticePending && IsOpen() && m_item) {
+    while (m_noticePending && m_conversation != nullptr && !m_disconnected && m_item) {
         m_noticePending = false;
         if (m_executeOutstanding) {
-            WaitForExecuteAcknowledgement();
-            if (!IsOpen())
-                break;
+            if (!m_executeComplete) {
+                WaitForExecuteAcknowledgement();
+                if (!IsOpen())
+                    break;
+            }
             DdeAbandonTransaction(m_ddeInstance, m_conversation, 0);
             m_executeOutstanding = false;
         }

@@ -51,6 +51,8 @@ private:
     std::unique_ptr<TDdeString> m_item;
     HCONV m_conversation = nullptr;
     bool m_disconnected = false;
+    bool m_partnerAlive = true;
+    ULONGLONG m_partnerCheckedAt = 0;
     bool m_noticePending = false;
     bool m_inNotice = false;
     bool m_executeOutstanding = false;

@@ -1,0 +1,187 @@
+// Timings of the host link against the host stand-in under Wine, run by hand:
+// a command round trip through TPluginInterface beside the same round trip
+// made by a bare DDEML client, measured alternately in one run, and the
+// frame transfers both ways at two sizes. Prints medians and the ratio.
+#include "platform/win32/suWin32Handles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/suPluginInterface.h"
+#include "platform/win32/suWin32Platform.h"
+
+namespace {
+
+constexpr int kRounds = 300;
+constexpr int kFrameRounds = 30;
+
+double NowMs() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of("\\/"));
+}
+
+// The host stand-in, hidden, until the process ends.
+class THost {
+public:
+    THost() {
+        const std::string program = ProgramFolder() + "\\hostsim.exe";
+        std::string line = "\"" + program + "\" --hidden --title=QuelmarBenchHost";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
+            return;
+        m_process.Reset(process.hProcess);
+        TKernelHandle thread(process.hThread);
+        for (int i = 0; i < 1500 && FindWindowA(nullptr, "QuelmarBenchHost") == nullptr; ++i)
+            Sleep(10);
+    }
+    ~THost() {
+        if (m_process) {
+            TerminateProcess(m_process.Get(), 0);
+            WaitForSingleObject(m_process.Get(), 5000);
+        }
+    }
+    bool IsUp() const { return FindWindowA(nullptr, "QuelmarBenchHost") != nullptr; }
+
+private:
+    TKernelHandle m_process;
+};
+
+// The least a DDEML client must do for one command: a synchronous execute,
+// messages pumped until the change notice arrives, a synchronous request.
+class TBareClient {
+public:
+    bool Connect() {
+        if (DdeInitializeA(&m_instance, Callback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+            return false;
+        m_service = std::make_unique<TDdeString>(m_instance, "vostrel");
+        m_topic = std::make_unique<TDdeString>(m_instance, "ImageServer");
+        m_item = std::make_unique<TDdeString>(m_instance, "ImageServerItem");
+        m_conversation = DdeConnect(m_instance, m_service->Get(), m_topic->Get(), nullptr);
+        return m_conversation != nullptr &&
+               DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT,
+                                    XTYP_ADVSTART | XTYPF_NODATA, 1000, nullptr) != nullptr;
+    }
+    ~TBareClient() {
+        if (m_conversation != nullptr)
+            DdeDisconnect(m_conversation);
+        m_item.reset();
+        m_topic.reset();
+        m_service.reset();
+        if (m_instance != 0)
+            DdeUninitialize(m_instance);
+    }
+
+    std::string Command(const char* command) {
+        s_notice = false;
+        DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
+                             static_cast<DWORD>(strlen(command) + 1), m_conversation, nullptr, CF_TEXT,
+                             XTYP_EXECUTE, 1000, nullptr);
+        MSG message;
+        while (!s_notice) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+        }
+        TDdeData data(DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT, XTYP_REQUEST,
+                                           1000, nullptr));
+        char text[64] = {};
+        if (data.Get() != nullptr)
+            DdeGetData(data.Get(), reinterpret_cast<LPBYTE>(text), sizeof text - 1, 0);
+        return text;
+    }
+
+private:
+    static HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+        if (type == XTYP_ADVDATA) {
+            s_notice = true;
+            return reinterpret_cast<HDDEDATA>(DDE_FACK);
+        }
+        return nullptr;
+    }
+
+    static bool s_notice;
+    DWORD m_instance = 0;
+    std::unique_ptr<TDdeString> m_service, m_topic, m_item;
+    HCONV m_conversation = nullptr;
+};
+
+bool TBareClient::s_notice = false;
+
+void FillFrame(TFrameBitmap8& frame, int width, int height) {
+    frame.SetSize(width, height);
+    for (int i = 0; i < width * height; ++i)
+        frame.PixelData()[i] = static_cast<uint8_t>(i * 13);
+}
+
+} // namespace
+
+int main() {
+    THost host;
+    if (!host.IsUp()) {
+        std::printf("hostsim.exe did not start\n");
+        return 1;
+    }
+    TWin32Platform windows("hostlink_bench");
+    TPluginInterface link(windows.Platform());
+    TBareClient bare;
+    if (!link.Connect() || !bare.Connect()) {
+        std::printf("cannot connect\n");
+        return 1;
+    }
+    std::vector<double> linkTimes, bareTimes;
+    for (int i = 0; i < kRounds; ++i) {
+        double start = NowMs();
+        link.SendCommand("GETFRAMECOUNT");
+        linkTimes.push_back(NowMs() - start);
+        start = NowMs();
+        const std::string reply = bare.Command("GETFRAMECOUNT");
+        bareTimes.push_back(NowMs() - start);
+        if (!link.Succeeded || link.FrameCount != 24 || reply != "24") {
+            std::printf("wrong reply\n");
+            return 1;
+        }
+    }
+    const double linkMedian = Median(linkTimes), bareMedian = Median(bareTimes);
+    std::printf(
+        "command round trip, median of %d: TPluginInterface %.3f ms, bare DDEML %.3f ms, ratio %.2f\n",
+        kRounds, linkMedian, bareMedian, linkMedian / bareMedian);
+
+    for (const auto& size : {std::pair<int, int>(320, 200), std::pair<int, int>(1920, 1080)}) {
+        std::vector<double> fetchTimes, pushTimes;
+        for (int i = 0; i < kFrameRounds; ++i) {
+            FillFrame(link.Frame, size.first, size.second);
+            double start = NowMs();
+            const bool pushed = link.PushFrame();
+            pushTimes.push_back(NowMs() - start);
+            start = NowMs();
+            const bool fetched = link.FetchFrame();
+            fetchTimes.push_back(NowMs() - start);
+            if (!pushed || !fetched || link.Frame.Width() != size.first) {
+                std::printf("transfer failed: %s\n", link.LastReply.c_str());
+                return 1;
+            }
+        }
+        std::printf("%dx%d, median of %d: PushFrame %.3f ms, FetchFrame %.3f ms\n", size.first, size.second,
+                    kFrameRounds, Median(pushTimes), Median(fetchTimes));
+    }
+    return 0;
+}
