@@ -285,6 +285,10 @@ void TControl::DblClick() {
         OnDblClick();
 }
 
+void TControl::MouseEnter() {
+    DoMouseEnter();
+}
+
 void TControl::MouseLeave() {
     DoMouseLeave();
 }

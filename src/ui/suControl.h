@@ -206,6 +206,7 @@ public:
     void MouseMove(TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void DblClick();
+    void MouseEnter();
     void MouseLeave();
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -213,6 +214,7 @@ public:
     TNotifyEvent OnDblClick;
 
 protected:
+    virtual void DoMouseEnter() {}
     virtual void DoMouseLeave() {}
     virtual void ChildAdded(TControl* /*child*/) {}
     void Notify(TChange what);

@@ -32,3 +32,8 @@ void TPaintBox::Paint() {
         OnPaint();
     m_painting = false;
 }
+
+void TPaintBox::Repaint() {
+    Paint();
+    Notify(TChange::Picture);
+}

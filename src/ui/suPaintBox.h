@@ -14,8 +14,9 @@ public:
     void Draw(int x, int y, const TPixelImage& picture);
     const TPixelImage& Surface() const { return m_surface; }
 
+    // Paint serves the window's paint requests; Repaint paints and shows at once.
     void Paint();
-    void Repaint() { Paint(); }
+    void Repaint();
     bool Painting() const { return m_painting; }
     TNotifyEvent OnPaint;
 

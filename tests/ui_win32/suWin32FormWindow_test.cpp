@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,56 +13,9 @@
 #include "ui/suPaintBox.h"
 #include "ui/suScrollBar.h"
 #include "ui/suStdControls.h"
+#include "ui_win32/suWindowTestSupport.h"
 
 namespace {
-
-void Pump(int ms = 50) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() < end);
-}
-
-// A screen copy of the window, written as a 24-bit bitmap file.
-void SaveScreenshot(HWND window, const std::string& name) {
-    std::filesystem::create_directories("screenshots");
-    RECT r;
-    GetWindowRect(window, &r);
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
-    TWindowDc screen(nullptr);
-    TScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    TScopedBitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    {
-        TSelectObject select(memory.Get(), bitmap.Get());
-        BitBlt(memory.Get(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD stride = ((w * 3 + 3) / 4) * 4;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    file.bfSize = file.bfOffBits + stride * h;
-    FILE* f = std::fopen(("screenshots/" + name + ".bmp").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(&file, sizeof(file), 1, f);
-    std::fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, f);
-    std::fwrite(bits, stride * h, 1, f);
-    std::fclose(f);
-}
 
 TPixelImage Icon(uint32_t color) {
     TPixelImage icon;

@@ -519,6 +519,7 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
             peer->m_hot = true;
             if (isButton)
                 InvalidateRect(window, nullptr, FALSE);
+            c.MouseEnter();
         }
         c.MouseMove(ShiftFromMouse(wParam), x, y);
         return 0;
