@@ -1,0 +1,252 @@
+#pragma once
+
+#include "editor/Modpbox.h"
+#include "ui/suAction.h"
+#include "ui/suButtons.h"
+#include "ui/suEdits.h"
+#include "ui/suForm.h"
+#include "ui/suListBox.h"
+#include "ui/suMenu.h"
+#include "ui/suPageControl.h"
+#include "ui/suScrollBar.h"
+#include "ui/suStdControls.h"
+#include "ui/suTimer.h"
+
+// The plugin's floating palette window: the status strip, the palette grid, the
+// five mode tabs and the buttons below them, with the actions and menus that the
+// grid and the buttons share. The controls are laid out for the 205 x 290 design
+// size and follow the window through their alignment and anchors.
+class TDlgFloatingPalette : public TForm {
+public:
+    TDlgFloatingPalette();
+
+    float CellWidth = 0;
+    float CellHeight = 0;
+
+    // Top strip and grid.
+    TPanel Panel2{this};
+    TLabel lblColorDetails{&Panel2};
+    TProgressBar ProgressBar{&Panel2};
+    TPanel PanelBottomControls{this};
+    TPanel Panel1{this};
+    TMPaintbox PaintboxPalette{&Panel1};
+
+    // Mode tabs.
+    TPageControl PageControlModes{&PanelBottomControls};
+    TTabSheet TabSheetRGB{PageControlModes};
+    TTabSheet TabSheetHSV{PageControlModes};
+    TTabSheet tabSheetEdit{PageControlModes};
+    TTabSheet tabsheetContrast{PageControlModes};
+    TTabSheet TabSheet1{PageControlModes};
+
+    // RGB tab.
+    TLabel RDLabel{&TabSheetRGB};
+    TScrollBar RScroll{&TabSheetRGB};
+    TImage ImageRedRange{&TabSheetRGB};
+    TLabel Label2{&TabSheetRGB};
+    TScrollBar GScroll{&TabSheetRGB};
+    TImage ImageGreenRange{&TabSheetRGB};
+    TLabel Label3{&TabSheetRGB};
+    TScrollBar BScroll{&TabSheetRGB};
+    TImage ImageBlueRange{&TabSheetRGB};
+    TPanel ValuePanel{&TabSheetRGB};
+    TLabel RLabel{&ValuePanel};
+    TLabel LabelRedChannelBits{&ValuePanel};
+    TLabel GLabel{&ValuePanel};
+    TLabel LabelGreenChannelBits{&ValuePanel};
+    TLabel BLabel{&ValuePanel};
+    TLabel LabelBlueChannelBits{&ValuePanel};
+
+    // HSB tab.
+    TLabel Label1{&TabSheetHSV};
+    TScrollBar HueScroll{&TabSheetHSV};
+    TImage ImageHueRange{&TabSheetHSV};
+    TLabel Label4{&TabSheetHSV};
+    TScrollBar SatScroll{&TabSheetHSV};
+    TImage ImageSatRange{&TabSheetHSV};
+    TLabel Label5{&TabSheetHSV};
+    TScrollBar BrightScroll{&TabSheetHSV};
+    TImage ImageBrightRange{&TabSheetHSV};
+    TPanel HSBValuePanel{&TabSheetHSV};
+    TLabel HueLabel{&HSBValuePanel};
+    TLabel SatLabel{&HSBValuePanel};
+    TLabel BrightLabel{&HSBValuePanel};
+
+    // Edit tab.
+    TPageScroller PageScrollerColorEdit{&tabSheetEdit};
+    TPanel PanelColorEdit{&PageScrollerColorEdit};
+    TSpeedButton btnSingleSelectCE{&PanelColorEdit};
+    TSpeedButton btnRangeSelectionCE{&PanelColorEdit};
+    TSpeedButton btnRectangleSelectionCE{&PanelColorEdit};
+    TSpeedButton btnRemoveColor{&PanelColorEdit};
+    TSpeedButton btnCopyColor{&PanelColorEdit};
+    TSpeedButton btnSwapColor{&PanelColorEdit};
+    TSpeedButton btnMoveColor{&PanelColorEdit};
+    TSpeedButton btnFlipColorsCE{&PanelColorEdit};
+    TSpeedButton btnGrayColorsCE{&PanelColorEdit};
+    TSpeedButton btnInvertColorsCE{&PanelColorEdit};
+    TSpeedButton btnRampRgbCE{&PanelColorEdit};
+    TSpeedButton btnRampHsvCE{&PanelColorEdit};
+    TSpeedButton btnShowUnusedColorsCE{&PanelColorEdit};
+    TSpeedButton btnSelectUnusedColorsCE{&PanelColorEdit};
+    TSpeedButton btnMenuColorEdit{&PanelColorEdit};
+    TSpeedButton btnOkCE{&PanelColorEdit};
+    TSpeedButton btnCancelCE{&PanelColorEdit};
+
+    // Contrast tab.
+    TSpeedButton btnSingleSelectCT{&tabsheetContrast};
+    TSpeedButton btnRangeSelectionCT{&tabsheetContrast};
+    TSpeedButton btnRectangleSelectionCT{&tabsheetContrast};
+    TButton btnResetHSBC{&tabsheetContrast};
+    TLabel lblHueRowCT{&tabsheetContrast};
+    TScrollBar HueScrollCT{&tabsheetContrast};
+    TLabel lblSaturationRowCT{&tabsheetContrast};
+    TScrollBar SaturationScrollCT{&tabsheetContrast};
+    TLabel lblBrightnessRowCT{&tabsheetContrast};
+    TScrollBar BrightnessScrollCT{&tabsheetContrast};
+    TLabel lblContrastRowCT{&tabsheetContrast};
+    TScrollBar ContrastScrollCT{&tabsheetContrast};
+    TPanel ContrastValuePanel{&tabsheetContrast};
+    TLabel lblHueCT{&ContrastValuePanel};
+    TLabel lblSaturationCT{&ContrastValuePanel};
+    TLabel lblBrightnessCT{&ContrastValuePanel};
+    TLabel lblContrastCT{&ContrastValuePanel};
+
+    // History tab.
+    TLabel lblOperationHistory{&TabSheet1};
+    TListBox ListBoxOperationHistory{&TabSheet1};
+
+    // Below the tabs.
+    TLabel lblEditWebColor{&PanelBottomControls};
+    TEdit editWebColor{&PanelBottomControls};
+    TSpeedButton btnUndo{&PanelBottomControls};
+    TSpeedButton SpeedButton1{&PanelBottomControls};
+    TSpeedButton btnHelp{&PanelBottomControls};
+    TButton btnOverallOk{&PanelBottomControls};
+    TButton btnOverallCancel{&PanelBottomControls};
+    TCheckBox CheckBoxAutoUpdate{&PanelBottomControls};
+    TCheckBox checkBoxRemap{&PanelBottomControls};
+    TSpeedButton btnRgbChannelEdit{&PanelBottomControls};
+
+    TTimer UpdateTimer{*this};
+
+    TActionList ActionListColorEdit{*this};
+    TAction ActionFlipColors{ActionListColorEdit};
+    TAction ActionGrayColors{ActionListColorEdit};
+    TAction ActionInvertColors{ActionListColorEdit};
+    TAction ActionRampRgb{ActionListColorEdit};
+    TAction ActionRampHsv{ActionListColorEdit};
+    TAction ActionSelectUnusedColors{ActionListColorEdit};
+    TAction ActionShowUnusedColors{ActionListColorEdit};
+    TAction ActionSortByBrightness{ActionListColorEdit};
+    TAction ActionSortByHue{ActionListColorEdit};
+    TAction ActionSortBySaturation{ActionListColorEdit};
+    TAction ActionSortByPopularity{ActionListColorEdit};
+    TAction ActionSortByColor{ActionListColorEdit};
+    TAction ActionSelectAll{ActionListColorEdit};
+    TAction ActionSelectNone{ActionListColorEdit};
+    TAction ActionInvertSelection{ActionListColorEdit};
+    TAction ActionBlacken{ActionListColorEdit};
+    TAction ActionUndo{ActionListColorEdit};
+    TAction ActionRedo{ActionListColorEdit};
+
+    TPopupMenu PopupMenuColorEdit{*this};
+    TPopupMenu PopupMenuContrast{*this};
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormKeyPress(char& key);
+    void FormClose(TCloseAction& action);
+    void UpdateTimerTimer();
+    void PageControlModesChanging(bool& allowChange);
+    void PageControlModesChange();
+    void TabSheetRGBShow();
+    void TabSheetHSVShow();
+    void tabSheetEditShow();
+    void tabsheetContrastShow();
+    void TabSheet1Show();
+    void PaintboxPalettePaint();
+    void PaintboxPaletteMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void PaintboxPaletteMouseMove(TShiftState shift, int x, int y);
+    void PaintboxPaletteMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void PaintboxPaletteDblClick();
+    void PaintboxPaletteMouseLeave();
+    void RScrollChange();
+    void GScrollChange();
+    void BScrollChange();
+    void HueScrollChange();
+    void SatScrollChange();
+    void BrightScrollChange();
+    void RScrollEnter(TScrollBar& slider);
+    void RScrollExit(TScrollBar& slider);
+    void HueScrollExit(TScrollBar& slider);
+    void ImageRedRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageRedRangeMouseMove(TShiftState shift, int x, int y);
+    void ImageGreenRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageGreenRangeMouseMove(TShiftState shift, int x, int y);
+    void ImageBlueRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageBlueRangeMouseMove(TShiftState shift, int x, int y);
+    void ImageHueRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageHueRangeMouseMove(TShiftState shift, int x, int y);
+    void ImageSatRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageSatRangeMouseMove(TShiftState shift, int x, int y);
+    void ImageBrightRangeMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImageBrightRangeMouseMove(TShiftState shift, int x, int y);
+    void editWebColorChange();
+    void editWebColorEnter();
+    void editWebColorExit();
+    void btnSingleSelectCEClick();
+    void btnRangeSelectionCEClick();
+    void btnRectangleSelectionCEClick();
+    void btnSingleSelectCTClick();
+    void btnRangeSelectionCTClick();
+    void btnRectangleSelectionCTClick();
+    void btnRemoveColorClick();
+    void btnCopyColorClick();
+    void btnSwapColorClick();
+    void btnMoveColorClick();
+    void btnOkCEClick();
+    void btnCancelCEClick();
+    void btnMenuColorEditMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void HueScrollCTChange();
+    void btnResetHSBCClick();
+    void ListBoxOperationHistoryClick();
+    void btnHelpClick();
+    void btnRgbChannelEditClick();
+    void btnOverallOkClick();
+    void btnOverallCancelClick();
+    void CheckBoxAutoUpdateClick();
+    void checkBoxRemapClick();
+    void ActionFlipColorsExecute();
+    void ActionGrayColorsExecute();
+    void ActionInvertColorsExecute();
+    void ActionRampRgbExecute();
+    void ActionRampHsvExecute();
+    void ActionSelectUnusedColorsExecute();
+    void ActionShowUnusedColorsExecute();
+    void ActionSortByBrightnessExecute();
+    void ActionSortByHueExecute();
+    void ActionSortBySaturationExecute();
+    void ActionSortByPopularityExecute();
+    void ActionSortByColorExecute();
+    void ActionSelectAllExecute();
+    void ActionSelectNoneExecute();
+    void ActionInvertSelectionExecute();
+    void ActionBlackenExecute();
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+
+private:
+    void LayOutTopStrip();
+    void LayOutRgbTab();
+    void LayOutHsbTab();
+    void LayOutEditTab();
+    void LayOutContrastTab();
+    void LayOutHistoryTab();
+    void LayOutBottomControls();
+    void SetUpActions();
+    void SetUpMenus();
+    void BindEvents();
+};

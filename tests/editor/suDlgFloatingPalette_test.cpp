@@ -1,0 +1,88 @@
+#include "editor/suDlgFloatingPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Captions(const TMenuItem& parent) {
+    std::vector<std::string> out;
+    for (const auto& item : parent.Items())
+        out.push_back(item->Caption());
+    return out;
+}
+
+// Widening the window widens the grid and the tabs; "Ok" and "Cancel" keep their
+// distance from the right edge and the history list grows with its tab.
+TEST(DlgFloatingPalette, ControlsFollowTheWindowSize) {
+    TDlgFloatingPalette form;
+    EXPECT_EQ(form.Width(), 205);
+    EXPECT_EQ(form.Height(), 290);
+    const int okGap = form.PanelBottomControls.Width() - form.btnOverallOk.Left();
+    const int tabsWidth = form.PageControlModes.Width();
+    form.PageControlModes.SetActivePage(&form.TabSheet1);
+    const int listWidth = form.ListBoxOperationHistory.Width();
+
+    form.SetBounds(0, 0, 305, 390);
+    EXPECT_EQ(form.PaintboxPalette.Width(), form.ClientWidth());
+    EXPECT_EQ(form.PaintboxPalette.Height(), form.ClientHeight() - 15 - 152);
+    EXPECT_EQ(form.PanelBottomControls.Width() - form.btnOverallOk.Left(), okGap);
+    EXPECT_EQ(form.btnOverallCancel.Left(), form.btnOverallOk.Left());
+    EXPECT_EQ(form.PageControlModes.Width(), tabsWidth + 100);
+    EXPECT_EQ(form.ListBoxOperationHistory.Width(), listWidth + 100);
+    EXPECT_EQ(form.btnHelp.Left(), 129); // anchored left and top only
+
+    form.SetBounds(0, 0, 100, 100); // the design size is the minimum
+    EXPECT_EQ(form.Width(), 205);
+    EXPECT_EQ(form.Height(), 290);
+}
+
+TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
+    TDlgFloatingPalette form;
+    EXPECT_EQ(form.Caption(), " Palette Editor");
+    EXPECT_TRUE(form.StayOnTop());
+    EXPECT_TRUE(form.KeyPreview());
+    EXPECT_EQ(form.PageControlModes.Pages().size(), 5u);
+    EXPECT_EQ(form.PageControlModes.ActivePage(), &form.TabSheetRGB);
+    EXPECT_FALSE(form.ProgressBar.Visible());
+    EXPECT_FALSE(form.btnOkCE.Visible());
+    EXPECT_TRUE(form.btnRangeSelectionCE.Down());
+    EXPECT_TRUE(form.btnRemoveColor.Down());
+    EXPECT_TRUE(form.btnSingleSelectCT.Down());
+    EXPECT_TRUE(form.CheckBoxAutoUpdate.Checked());
+    EXPECT_FALSE(form.checkBoxRemap.Checked());
+    EXPECT_EQ(form.editWebColor.Text(), "FFFFFF");
+    EXPECT_FALSE(form.UpdateTimer.Enabled());
+
+    EXPECT_EQ(form.btnUndo.Caption(), "Undo");
+    EXPECT_EQ(form.SpeedButton1.Hint(), "Redo palette change that was made undone");
+    EXPECT_FALSE(form.btnUndo.Enabled());
+    form.ActionUndo.SetEnabled(true);
+    EXPECT_TRUE(form.btnUndo.Enabled());
+
+    const std::vector<std::string> edit = {"Flip",
+                                           "Gray",
+                                           "Invert",
+                                           "Blacken",
+                                           "Ramp RGB",
+                                           "Ramp HSV",
+                                           "Sort",
+                                           "-",
+                                           "Select all",
+                                           "Select none",
+                                           "Invert Selection",
+                                           "Select unused Colors",
+                                           "-",
+                                           "Show unused Colors"};
+    EXPECT_EQ(Captions(form.PopupMenuColorEdit.Items()), edit);
+    const std::vector<std::string> sort = {"Sort by Brightness", "Sort by Hue", "Sort by Saturation",
+                                           "Sort by Color", "Sort by Popularity"};
+    EXPECT_EQ(Captions(*form.PopupMenuColorEdit.Items().Items()[6]), sort);
+    EXPECT_EQ(Captions(form.PopupMenuContrast.Items()),
+              (std::vector<std::string>{"Select all", "Select none", "Invert Selection"}));
+    EXPECT_EQ(form.PopupMenuContrast.Items().Items()[1]->ShortCutText(), "Ctrl+D");
+}
+
+} // namespace
