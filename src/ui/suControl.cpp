@@ -23,6 +23,7 @@ void TControl::MoveChildToEnd(TControl* child) {
 // Children are members of the form that declares them and die before it; a
 // child that goes first only has to leave its parent's list.
 TControl::~TControl() {
+    Notify(TChange::Destroyed);
     if (m_parent) {
         TControl* root = m_parent;
         while (root->m_parent)

@@ -101,7 +101,20 @@ enum class TControlKind {
 };
 
 // What changed on a control, for the backend that mirrors it.
-enum class TChange { Bounds, Text, Enabled, Visible, State, Items, Picture, Font, Color, Focus, Modal };
+enum class TChange {
+    Bounds,
+    Text,
+    Enabled,
+    Visible,
+    State,
+    Items,
+    Picture,
+    Font,
+    Color,
+    Focus,
+    Modal,
+    Destroyed
+};
 
 // The backend's side of one control: told about every change of the model.
 // A control without a peer (the headless case) is the model alone.

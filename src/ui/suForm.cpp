@@ -40,7 +40,24 @@ TForm::TForm(TForm* owner) : TControl(nullptr), m_owner(owner) {
     SetVisible(false);
 }
 
-TForm::~TForm() = default;
+// The controls of a derived form are gone by now and have let go of their
+// windows; the form's own window goes before the form.
+TForm::~TForm() {
+    m_window.reset();
+}
+
+namespace {
+
+TForm::TWindowFactory& WindowFactory() {
+    static TForm::TWindowFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void TForm::SetWindowFactory(TWindowFactory factory) {
+    WindowFactory() = std::move(factory);
+}
 
 TPoint TForm::ScreenSize() {
     return g_screen;
@@ -165,6 +182,8 @@ void TForm::Show() {
     if (Visible())
         return;
     PlaceForShow();
+    if (!m_window && !Peer() && WindowFactory())
+        m_window = WindowFactory()(*this);
     SetVisible(true);
     if (OnShow)
         OnShow();

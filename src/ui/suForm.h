@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct TFrameInsets {
     int top = 21;
     int right = 4;
     int bottom = 4;
+};
+
+// What a backend puts on the screen for one form; the form owns it from its
+// first showing on.
+class IFormWindow {
+public:
+    virtual ~IFormWindow() = default;
 };
 
 // A top-level window: its bounds are the window's on the screen, its children sit
@@ -114,6 +122,11 @@ public:
     // Headless runs of modal forms: called once the form is shown modally, so a test
     // can work the form and set its modal result.
     static std::function<void(TForm&)>& ModalHook();
+    // The backend that gives a form its window when it is first shown; without
+    // one (headless) forms stay models.
+    using TWindowFactory = std::function<std::unique_ptr<IFormWindow>(TForm&)>;
+    static void SetWindowFactory(TWindowFactory factory);
+    IFormWindow* Window() const { return m_window.get(); }
 
 private:
     friend class TControl;
@@ -140,4 +153,5 @@ private:
     TModalResult m_modalResult = TModalResult::None;
     TControl* m_focused = nullptr;
     std::vector<TActionList*> m_actionLists;
+    std::unique_ptr<IFormWindow> m_window;
 };

@@ -417,3 +417,48 @@ TEST(PopupMenu, RightClickOpensTheNearestMenuAtTheScreenPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// A form's window comes from the backend at the first showing; the controls
+// of a derived form go first and tell their peers, then the window goes.
+TEST(Form, WindowComesWithTheFirstShowAndGoesAfterTheControls) {
+    struct TRecorder : IControlPeer {
+        std::vector<std::string>* log;
+        std::string name;
+        void Changed(TChange what) override {
+            if (what == TChange::Destroyed)
+                log->push_back(name + " gone");
+        }
+    };
+    struct TWindow : IFormWindow {
+        std::vector<std::string>* log;
+        ~TWindow() override { log->push_back("window gone"); }
+    };
+    struct TDialog : TForm {
+        TButton ok{this};
+    };
+    std::vector<std::string> log;
+    TRecorder okPeer;
+    okPeer.log = &log;
+    okPeer.name = "ok";
+    int made = 0;
+    TForm::SetWindowFactory([&](TForm&) -> std::unique_ptr<IFormWindow> {
+        ++made;
+        auto w = std::make_unique<TWindow>();
+        w->log = &log;
+        return w;
+    });
+    {
+        TDialog dialog;
+        dialog.ok.SetPeer(&okPeer);
+        dialog.Show();
+        dialog.Hide();
+        dialog.Show();
+        EXPECT_EQ(made, 1);
+    }
+    TForm::SetWindowFactory(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"ok gone", "window gone"}));
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/suWin32EventLoop.h"
 #include "ui/suAction.h"
 #include "ui/suButtons.h"
 #include "ui/suEdits.h"
@@ -13,6 +14,7 @@
 #include "ui/suPaintBox.h"
 #include "ui/suScrollBar.h"
 #include "ui/suStdControls.h"
+#include "ui/suTimer.h"
 #include "ui_win32/suWindowTestSupport.h"
 
 namespace {
@@ -167,7 +169,7 @@ protected:
         Pump(300);
     }
 
-    HWND Of(const TControl& c) const { return window->HandleOf(c); }
+    HWND Of(const TControl& c) const { return TWin32FormWindow::HandleOf(c); }
 
     TTestForm form;
     std::unique_ptr<TWin32FormWindow> window;
@@ -308,6 +310,48 @@ TEST_F(Win32FormWindowTest, Screenshots) {
     form.pages.SetActivePageIndex(1);
     Pump(300);
     SaveScreenshot(window->Handle(), "controls_page2");
+}
+
+} // namespace
+
+namespace {
+
+// A dialog gets its window when shown; a click on its button ends the modal
+// loop, which runs on the program's message queue, timers included.
+TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
+    TWin32FormWindow::Install();
+    TWin32EventLoop loop;
+    TForm owner;
+    owner.SetEventLoop(&loop);
+    owner.SetClientSize(200, 100);
+    owner.Show();
+    ASSERT_NE(TWin32FormWindow::HandleOf(owner), nullptr);
+
+    auto dialog = std::make_unique<TForm>(&owner);
+    dialog->SetBorderStyle(TBorderStyle::Dialog);
+    dialog->SetPosition(TFormPosition::OwnerFormCenter);
+    dialog->SetClientSize(160, 60);
+    TButton ok(dialog.get());
+    ok.SetBounds(50, 20, 60, 21);
+    ok.SetCaption("OK");
+    ok.SetModalResult(TModalResult::Ok);
+    TTimer timer(*dialog);
+    timer.SetInterval(30);
+    int ticks = 0;
+    bool ownerDisabled = false;
+    timer.OnTimer = [&] {
+        ++ticks;
+        timer.SetEnabled(false);
+        ownerDisabled = !IsWindowEnabled(TWin32FormWindow::HandleOf(owner));
+        PostMessageA(TWin32FormWindow::HandleOf(ok), BM_CLICK, 0, 0);
+    };
+    dialog->OnShow = [&] { timer.SetEnabled(true); };
+    EXPECT_EQ(dialog->ShowModal(), TModalResult::Ok);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(TWin32FormWindow::HandleOf(owner)));
+    EXPECT_FALSE(IsWindowVisible(TWin32FormWindow::HandleOf(*dialog)));
+    TForm::SetWindowFactory(nullptr);
 }
 
 } // namespace

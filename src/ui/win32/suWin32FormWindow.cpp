@@ -119,6 +119,7 @@ public:
     void Changed(TChange what) override;
     void TrackPopup(TPopupMenu& menu, TPoint screen) override;
 
+    void Detach();
     void Place();
     void SyncState();
     void SyncItems();
@@ -141,6 +142,7 @@ public:
     bool m_hot = false;
     bool m_pressed = false;
     bool m_tracking = false;
+    bool m_gone = false;
 };
 
 namespace {
@@ -151,7 +153,7 @@ TWin32Peer* PeerOf(HWND window) {
 
 // Keys reach the form before the control: a key the form uses is not handed to
 // the window, and neither is the character that the message loop made of it.
-bool HandleKey(TWin32Peer& peer, UINT msg, WPARAM wParam, LRESULT& result) {
+bool HandleKey(TWin32Peer& peer, UINT msg, WPARAM& wParam, LRESULT& result) {
     TForm* form = peer.m_control.Form();
     if (!form)
         return false;
@@ -178,10 +180,7 @@ bool HandleKey(TWin32Peer& peer, UINT msg, WPARAM wParam, LRESULT& result) {
                 result = 0;
                 return true;
             }
-            if (key != static_cast<char>(wParam)) {
-                result = DefSubclassProc(peer.m_hwnd, msg, static_cast<unsigned char>(key), 0);
-                return true;
-            }
+            wParam = static_cast<unsigned char>(key); // the window gets the key as the form left it
         }
         return false;
     case WM_KEYUP:
@@ -573,6 +572,18 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT msg, WPARAM wParam, LPARA
 
 } // namespace
 
+// A control that goes before its form's window leaves a window that no
+// message may lead back to it.
+void TWin32Peer::Detach() {
+    m_gone = true;
+    if (!m_hwnd)
+        return;
+    SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, 0);
+    RemoveWindowSubclass(m_hwnd, ControlSubclassProc, 1);
+    if (m_updown)
+        SetWindowLongPtrA(m_updown, GWLP_USERDATA, 0);
+}
+
 void TWin32Peer::Place() {
     const TBounds& b = m_control.Bounds();
     m_syncing = true;
@@ -691,6 +702,10 @@ void TWin32Peer::ApplyFont() {
 }
 
 void TWin32Peer::Changed(TChange what) {
+    if (what == TChange::Destroyed) {
+        Detach();
+        return;
+    }
     if (!m_hwnd || m_syncing)
         return;
     TControl& c = m_control;
@@ -782,6 +797,8 @@ void TWin32Peer::Changed(TChange what) {
         }
         break;
     }
+    case TChange::Destroyed:
+        break; // handled above
     }
 }
 
@@ -944,6 +961,11 @@ void TWin32Peer::TrackPopup(TPopupMenu& popup, TPoint screen) {
         commands[picked - 1]->Click();
 }
 
+void TWin32FormWindow::Install() {
+    TForm::SetWindowFactory(
+        [](TForm& form) -> std::unique_ptr<IFormWindow> { return std::make_unique<TWin32FormWindow>(form); });
+}
+
 void TWin32FormWindow::RegisterCursor(int id, HCURSOR cursor) {
     Cursors()[id] = cursor;
 }
@@ -969,7 +991,7 @@ HBRUSH TWin32FormWindow::BrushFor(COLORREF color) {
     return it->second.Get();
 }
 
-HWND TWin32FormWindow::HandleOf(const TControl& control) const {
+HWND TWin32FormWindow::HandleOf(const TControl& control) {
     auto* peer = dynamic_cast<TWin32Peer*>(control.Peer());
     return peer ? peer->m_hwnd : nullptr;
 }
@@ -1055,7 +1077,8 @@ TWin32FormWindow::TWin32FormWindow(TForm& form) : m_form(form) {
 TWin32FormWindow::~TWin32FormWindow() {
     m_destroying = true;
     for (auto& peer : m_peers)
-        peer->m_control.SetPeer(nullptr);
+        if (!peer->m_gone)
+            peer->m_control.SetPeer(nullptr);
     m_tooltip.Reset();
     m_window.Reset();
 }

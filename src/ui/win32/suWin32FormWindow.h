@@ -19,15 +19,18 @@ class TWin32Peer;
 // through the control's peer, and turns the windows' messages into the controls'
 // entry points. The form's window owns all the child windows; the model outlives
 // this object and is left without peers when it goes.
-class TWin32FormWindow {
+class TWin32FormWindow : public IFormWindow {
 public:
     explicit TWin32FormWindow(TForm& form);
-    ~TWin32FormWindow();
+    ~TWin32FormWindow() override;
     TWin32FormWindow(const TWin32FormWindow&) = delete;
     TWin32FormWindow& operator=(const TWin32FormWindow&) = delete;
 
     HWND Handle() const { return m_window.Get(); }
-    HWND HandleOf(const TControl& control) const;
+    static HWND HandleOf(const TControl& control);
+
+    // Makes every form get its window when it is first shown.
+    static void Install();
 
     // Pointer shapes of the program, by the ids that controls use as Cursor.
     static void RegisterCursor(int id, HCURSOR cursor);
