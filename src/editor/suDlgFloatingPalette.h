@@ -23,7 +23,6 @@ public:
     float CellWidth = 0;
     float CellHeight = 0;
 
-    // Top strip and grid.
     TPanel Panel2{this};
     TLabel lblColorDetails{&Panel2};
     TProgressBar ProgressBar{&Panel2};
@@ -31,7 +30,6 @@ public:
     TPanel Panel1{this};
     TMPaintbox PaintboxPalette{&Panel1};
 
-    // Mode tabs.
     TPageControl PageControlModes{&PanelBottomControls};
     TTabSheet TabSheetRGB{PageControlModes};
     TTabSheet TabSheetHSV{PageControlModes};
@@ -39,7 +37,6 @@ public:
     TTabSheet tabsheetContrast{PageControlModes};
     TTabSheet TabSheet1{PageControlModes};
 
-    // RGB tab.
     TLabel RDLabel{&TabSheetRGB};
     TScrollBar RScroll{&TabSheetRGB};
     TImage ImageRedRange{&TabSheetRGB};
@@ -57,7 +54,6 @@ public:
     TLabel BLabel{&ValuePanel};
     TLabel LabelBlueChannelBits{&ValuePanel};
 
-    // HSB tab.
     TLabel Label1{&TabSheetHSV};
     TScrollBar HueScroll{&TabSheetHSV};
     TImage ImageHueRange{&TabSheetHSV};
@@ -72,7 +68,6 @@ public:
     TLabel SatLabel{&HSBValuePanel};
     TLabel BrightLabel{&HSBValuePanel};
 
-    // Edit tab.
     TPageScroller PageScrollerColorEdit{&tabSheetEdit};
     TPanel PanelColorEdit{&PageScrollerColorEdit};
     TSpeedButton btnSingleSelectCE{&PanelColorEdit};
@@ -93,7 +88,6 @@ public:
     TSpeedButton btnOkCE{&PanelColorEdit};
     TSpeedButton btnCancelCE{&PanelColorEdit};
 
-    // Contrast tab.
     TSpeedButton btnSingleSelectCT{&tabsheetContrast};
     TSpeedButton btnRangeSelectionCT{&tabsheetContrast};
     TSpeedButton btnRectangleSelectionCT{&tabsheetContrast};
@@ -112,11 +106,9 @@ public:
     TLabel lblBrightnessCT{&ContrastValuePanel};
     TLabel lblContrastCT{&ContrastValuePanel};
 
-    // History tab.
     TLabel lblOperationHistory{&TabSheet1};
     TListBox ListBoxOperationHistory{&TabSheet1};
 
-    // Below the tabs.
     TLabel lblEditWebColor{&PanelBottomControls};
     TEdit editWebColor{&PanelBottomControls};
     TSpeedButton btnUndo{&PanelBottomControls};
@@ -153,7 +145,6 @@ public:
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
 
-    // Event handlers.
     void FormCreate();
     void FormShow();
     void FormResize();

@@ -42,7 +42,7 @@ private:
 // A button that never takes the focus, drawn flat until the pointer is over it.
 // Buttons of one parent that share a group index other than 0 exclude each other:
 // pressing one down releases the others; with AllowAllUp a click on the down
-// button releases it too.
+// button releases it too. A glyph's bottom-left pixel is its transparent colour.
 class TSpeedButton : public TControl, public TActionClient {
 public:
     explicit TSpeedButton(TControl* parent) : TControl(parent) {}
@@ -51,7 +51,6 @@ public:
     std::string Caption() const;
     void SetCaption(std::string caption);
     const std::string& Hint() const override;
-    // The glyph's bottom-left pixel is its transparent colour.
     TPixelImage& Glyph() { return m_glyph; }
     const TPixelImage& Glyph() const { return m_glyph; }
     bool HasGlyph() const { return m_hasGlyph; }

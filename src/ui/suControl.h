@@ -133,7 +133,9 @@ using TKeyPressEvent = std::function<void(char& key)>;
 
 // The common ground of every control: a place in the tree, bounds relative to the
 // parent's client area kept by alignment or anchors, the flags that every control
-// carries, and the peer that mirrors it on screen.
+// carries, and the peer that mirrors it on screen. The mouse entry points take
+// client coordinates and do nothing on a disabled control; ContextMenu opens the
+// nearest pop-up menu up the tree.
 class TControl {
 public:
     explicit TControl(TControl* parent);
@@ -202,19 +204,14 @@ public:
     TPoint ClientToScreen(TPoint p) const;
     virtual TPoint ClientOrigin() const;
 
-    // The right button's release asks for the control's pop-up menu (the nearest
-    // one up the tree) at that point, given in the control's client coordinates.
     bool ContextMenu(int x, int y);
 
     IControlPeer* Peer() const { return m_peer; }
     void SetPeer(IControlPeer* peer) { m_peer = peer; }
     void Invalidate() { Notify(TChange::Picture); }
 
-    // Lays the children out again after the client area changed.
     virtual void Realign();
 
-    // Mouse entry points, in the control's client coordinates; a disabled control
-    // ignores them.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void MouseMove(TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -41,7 +41,7 @@ private:
 
 // A number field with up and down arrows. Value reads the text as a whole number
 // (Min when it is none) limited to Min..Max; SetValue limits, writes the text and
-// runs OnChange nested.
+// runs OnChange nested; the arrows and the up and down keys step by Increment.
 class TSpinEdit : public TEdit {
 public:
     explicit TSpinEdit(TControl* parent);
@@ -56,7 +56,6 @@ public:
     void SetValue(int value);
     void SetValueSilently(int value);
 
-    // The arrows (or the up and down keys) step the value by Increment.
     void StepByUser(int steps);
 
 private:

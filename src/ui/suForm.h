@@ -38,9 +38,15 @@ public:
 };
 
 // A top-level window: its bounds are the window's on the screen, its children sit
-// in its client area. It owns the focus, routes keys (key preview, shortcuts of
-// its action lists, Tab, Enter for the default button, Esc for the cancel button),
-// and shows itself modally by turning the event loop until a modal result is set.
+// in its client area. It owns the focus and routes keys: KeyDown and KeyPress go to
+// the form first when it previews keys, then to the focused control, then to the
+// shortcuts of its action lists, Tab, Enter (default button) and Esc (cancel
+// button), and say whether the key was used. OnShow runs each time it becomes
+// visible. ShowModal turns the event loop until a modal result is set and the close
+// query agrees; Close ends a modal form with Cancel, else runs OnClose and hides
+// (a main form then ends the event loop). Its window comes from the installed
+// window factory at the first showing (none: headless); ModalHook lets a headless
+// test work a modal form; ScreenSize is the screen the backend reports.
 class TForm : public TControl {
 public:
     explicit TForm(TForm* owner = nullptr);
@@ -79,29 +85,22 @@ public:
     IEventLoop* EventLoop() const;
     void SetEventLoop(IEventLoop* loop) { m_loop = loop; }
 
-    // Shown and hidden; OnShow runs each time the form becomes visible.
     void Show();
     void Hide();
-    // Turns the event loop until a modal result is set and the close query agrees.
     TModalResult ShowModal();
     bool IsModal() const { return m_modal; }
     TModalResult ModalResult() const { return m_modalResult; }
     void SetModalResult(TModalResult result);
-    // Asks the close query; a modal form ends with the result Cancel, another one
-    // runs OnClose and hides (a main form then ends the event loop). True if closed.
     bool Close();
 
     TControl* FocusedControl() const { return m_focused; }
     void FocusControl(TControl* control);
     void SelectNext(bool forward);
 
-    // Keyboard entry points: the key goes to the form first when it previews keys,
-    // then to the focused control. KeyDown and KeyPress say whether they used the key.
     bool KeyDown(TKey key, TShiftState shift);
     char KeyPress(char key);
     void KeyUp(TKey key, TShiftState shift);
 
-    // Called by the backend when the user moved or sized the window.
     void WindowMovedByUser(int left, int top);
     void WindowSizedByUser(int width, int height);
 
@@ -116,14 +115,9 @@ public:
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
 
-    // The screen that positions and clamps forms; the backend reports the real one.
     static TPoint ScreenSize();
     static void SetScreenSize(TPoint size);
-    // Headless runs of modal forms: called once the form is shown modally, so a test
-    // can work the form and set its modal result.
     static std::function<void(TForm&)>& ModalHook();
-    // The backend that gives a form its window when it is first shown; without
-    // one (headless) forms stay models.
     using TWindowFactory = std::function<std::unique_ptr<IFormWindow>(TForm&)>;
     static void SetWindowFactory(TWindowFactory factory);
     IFormWindow* Window() const { return m_window.get(); }

@@ -27,7 +27,6 @@ public:
     TMenuItem& AddSeparator() { return Add("-"); }
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return m_items; }
 
-    // The user picked the item: its action runs, else OnClick.
     void Click();
     TNotifyEvent OnClick;
 

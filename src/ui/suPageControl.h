@@ -37,6 +37,8 @@ enum class TTabPosition { Top, Bottom };
 // Pages behind tabs; a tab shows a caption and an icon of Images(). Choosing a tab
 // asks OnChanging (which may refuse), shows the page (its OnShow) and then runs
 // OnChange; setting the page from code runs only the pages' OnHide and OnShow.
+// The backend reports the height of the tab strip, and a user's pick in two steps
+// (CanChangeByUser, then TabSelectedByUser); SelectTabByUser does both.
 class TPageControl : public TControl {
 public:
     explicit TPageControl(TControl* parent) : TControl(parent) {}
@@ -52,13 +54,10 @@ public:
     void SetTabPosition(TTabPosition position);
     std::vector<TPixelImage>& Images() { return m_images; }
     const std::vector<TPixelImage>& Images() const { return m_images; }
-    // Height of the tab strip, as the backend measures it.
     int TabHeight() const { return m_tabHeight; }
     void SetTabHeight(int height);
     TBounds ClientRect() const override;
 
-    // The user picks a tab: CanChangeByUser asks OnChanging, TabSelectedByUser
-    // switches; SelectTabByUser does both and says whether the switch happened.
     bool CanChangeByUser();
     void TabSelectedByUser(int index);
     bool SelectTabByUser(int index);

@@ -6,6 +6,7 @@
 // An area that its owner paints. A paint request (the window needs repainting,
 // or Repaint) runs OnPaint, whose handler draws pictures with Draw; what was
 // drawn stays in Surface(), which the backend puts on the screen and tests read.
+// Repaint paints and shows the result at once.
 class TPaintBox : public TControl {
 public:
     explicit TPaintBox(TControl* parent) : TControl(parent) {}
@@ -14,7 +15,6 @@ public:
     void Draw(int x, int y, const TPixelImage& picture);
     const TPixelImage& Surface() const { return m_surface; }
 
-    // Paint serves the window's paint requests; Repaint paints and shows at once.
     void Paint();
     void Repaint();
     bool Painting() const { return m_painting; }

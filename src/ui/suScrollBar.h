@@ -27,7 +27,6 @@ public:
     void SetLargeChange(int step) { m_largeChange = step; }
     bool CanFocus() const override { return true; }
 
-    // The user worked the bar: arrows, page areas, thumb (to thumbPosition), ends.
     void ScrollByUser(TScrollCode code, int thumbPosition = 0);
 
     TNotifyEvent OnChange;

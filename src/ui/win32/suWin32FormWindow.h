@@ -18,7 +18,9 @@ class TWin32Peer;
 // panels, pictures and flat buttons), keeps each window in step with its control
 // through the control's peer, and turns the windows' messages into the controls'
 // entry points. The form's window owns all the child windows; the model outlives
-// this object and is left without peers when it goes.
+// this object and is left without peers when it goes. Install makes every form
+// get its window when first shown; RegisterCursor names the program's pointer
+// shapes by the ids that controls use as Cursor.
 class TWin32FormWindow : public IFormWindow {
 public:
     explicit TWin32FormWindow(TForm& form);
@@ -29,10 +31,8 @@ public:
     HWND Handle() const { return m_window.Get(); }
     static HWND HandleOf(const TControl& control);
 
-    // Makes every form get its window when it is first shown.
     static void Install();
 
-    // Pointer shapes of the program, by the ids that controls use as Cursor.
     static void RegisterCursor(int id, HCURSOR cursor);
 
 private:
