@@ -63,6 +63,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
         m_parent->Realign();
     else if (sized)
         Realign();
+    if (m_parent)
+        m_parent->ChildPlaced(this);
 }
 
 void TControl::RecordDesign() {

@@ -227,6 +227,7 @@ protected:
     virtual void DoMouseEnter() {}
     virtual void DoMouseLeave() {}
     virtual void ChildAdded(TControl* /*child*/) {}
+    virtual void ChildPlaced(TControl* /*child*/) {}
     void Notify(TChange what);
     void MoveChildToEnd(TControl* child);
     void SetBoundsFromLayout(const TBounds& bounds);

@@ -89,9 +89,16 @@ TPoint TForm::ClientOrigin() const {
     return {Left() + m_frame.left, Top() + m_frame.top};
 }
 
+// The size the author gave last stays when the real frame becomes known: a form
+// designed by its window size keeps it, one designed by its client size keeps that.
 void TForm::SetFrameInsets(const TFrameInsets& frame) {
+    const int width = Width();
+    const int height = Height();
     m_frame = frame;
-    ApplyClientSize(m_clientWidth, m_clientHeight, false);
+    if (m_keepClientSize)
+        ApplyClientSize(m_clientWidth, m_clientHeight, false);
+    else
+        ApplyClientSize(width - frame.left - frame.right, height - frame.top - frame.bottom, false);
 }
 
 void TForm::SetConstraints(const TSizeConstraints& constraints) {
@@ -107,10 +114,12 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         b.top = top;
         SetBoundsFromLayout(b);
     }
+    m_keepClientSize = false;
     ApplyClientSize(width - m_frame.left - m_frame.right, height - m_frame.top - m_frame.bottom, false);
 }
 
 void TForm::SetClientSize(int width, int height) {
+    m_keepClientSize = true;
     ApplyClientSize(width, height, false);
 }
 

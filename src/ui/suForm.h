@@ -142,6 +142,7 @@ private:
     TFrameInsets m_frame;
     bool m_keyPreview = false;
     bool m_mainForm = false;
+    bool m_keepClientSize = false;
     IEventLoop* m_loop = nullptr;
     bool m_modal = false;
     TModalResult m_modalResult = TModalResult::None;

@@ -88,6 +88,8 @@ TPageScroller::TPageScroller(TControl* parent) : TControl(parent) {
     m_forward = std::make_unique<TSpeedButton>(this);
     m_back->SetCaption("<");
     m_forward->SetCaption(">");
+    m_back->SetVisible(false);
+    m_forward->SetVisible(false);
     m_back->OnClick = [this] { SetPosition(m_position - kStep); };
     m_forward->OnClick = [this] { SetPosition(m_position + kStep); };
 }
@@ -98,6 +100,12 @@ void TPageScroller::ChildAdded(TControl* child) {
         return;
     MoveChildToEnd(m_back.get());
     MoveChildToEnd(m_forward.get());
+}
+
+// The content's own size decides whether the arrows are needed.
+void TPageScroller::ChildPlaced(TControl* child) {
+    if (child == Content())
+        Realign();
 }
 
 TControl* TPageScroller::Content() const {

@@ -89,6 +89,7 @@ public:
 
 protected:
     void ChildAdded(TControl* child) override;
+    void ChildPlaced(TControl* child) override;
 
 private:
     static constexpr int kButtonSize = 12;

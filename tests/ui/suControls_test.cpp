@@ -462,3 +462,55 @@ TEST(Form, WindowComesWithTheFirstShowAndGoesAfterTheControls) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Form, TheRealFrameKeepsTheSizeTheAuthorGave) {
+    TForm byWindow, byClient;
+    byWindow.SetBounds(0, 0, 205, 290);
+    byClient.SetClientSize(273, 163);
+    for (TForm* f : {&byWindow, &byClient})
+        f->SetFrameInsets({3, 19, 3, 3});
+    EXPECT_EQ(byWindow.Width(), 205);
+    EXPECT_EQ(byWindow.Height(), 290);
+    EXPECT_EQ(byWindow.ClientWidth(), 199);
+    EXPECT_EQ(byWindow.ClientHeight(), 268);
+    EXPECT_EQ(byClient.ClientWidth(), 273);
+    EXPECT_EQ(byClient.ClientHeight(), 163);
+    EXPECT_EQ(byClient.Width(), 279);
+}
+
+// A panel wider than its scroller scrolls under arrow buttons, which vanish
+// once the scroller is wide enough.
+TEST(PageScroller, ArrowsScrollAWiderChild) {
+    TForm form;
+    TPageScroller scroller(&form);
+    scroller.SetBounds(0, 0, 100, 70);
+    TPanel panel(&scroller);
+    panel.SetBounds(0, 0, 185, 70);
+    auto arrows = [&] {
+        std::vector<TSpeedButton*> out;
+        for (TControl* c : scroller.Children())
+            if (c != &panel)
+                out.push_back(static_cast<TSpeedButton*>(c));
+        return out;
+    };
+    ASSERT_EQ(arrows().size(), 2u);
+    EXPECT_EQ(scroller.Children().front(), &panel); // the arrows lie above it
+    TSpeedButton* back = arrows()[0];
+    TSpeedButton* forward = arrows()[1];
+    EXPECT_FALSE(back->Visible());
+    EXPECT_TRUE(forward->Visible());
+    for (int i = 0; i < 10; ++i)
+        forward->Click();
+    EXPECT_EQ(scroller.Position(), 85);
+    EXPECT_EQ(panel.Left(), -85);
+    EXPECT_TRUE(back->Visible());
+    EXPECT_FALSE(forward->Visible());
+    scroller.SetWidth(200);
+    EXPECT_EQ(panel.Left(), 0);
+    EXPECT_FALSE(back->Visible());
+    EXPECT_FALSE(forward->Visible());
+}
+
+} // namespace
