@@ -589,86 +589,9 @@ void TDlgFloatingPalette::BindEvents() {
 
 // The handlers below are bound to their controls; their behaviour comes with the
 // parts of the window that use them.
-void TDlgFloatingPalette::FormCreate() {}
 void TDlgFloatingPalette::FormShow() {}
 void TDlgFloatingPalette::FormResize() {}
 void TDlgFloatingPalette::FormKeyPress(char&) {}
-void TDlgFloatingPalette::FormClose(TCloseAction&) {}
-void TDlgFloatingPalette::UpdateTimerTimer() {}
-void TDlgFloatingPalette::PageControlModesChanging(bool&) {}
-void TDlgFloatingPalette::PageControlModesChange() {}
-void TDlgFloatingPalette::TabSheetRGBShow() {}
-void TDlgFloatingPalette::TabSheetHSVShow() {}
-void TDlgFloatingPalette::tabSheetEditShow() {}
-void TDlgFloatingPalette::tabsheetContrastShow() {}
-void TDlgFloatingPalette::TabSheet1Show() {}
 void TDlgFloatingPalette::PaintboxPalettePaint() {}
-void TDlgFloatingPalette::PaintboxPaletteMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::PaintboxPaletteMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::PaintboxPaletteMouseUp(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::PaintboxPaletteDblClick() {}
-void TDlgFloatingPalette::PaintboxPaletteMouseLeave() {}
-void TDlgFloatingPalette::RScrollChange() {}
-void TDlgFloatingPalette::GScrollChange() {}
-void TDlgFloatingPalette::BScrollChange() {}
-void TDlgFloatingPalette::HueScrollChange() {}
-void TDlgFloatingPalette::SatScrollChange() {}
-void TDlgFloatingPalette::BrightScrollChange() {}
-void TDlgFloatingPalette::RScrollEnter(TScrollBar&) {}
-void TDlgFloatingPalette::RScrollExit(TScrollBar&) {}
-void TDlgFloatingPalette::HueScrollExit(TScrollBar&) {}
-void TDlgFloatingPalette::ImageRedRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageRedRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageGreenRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageGreenRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageBlueRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageBlueRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageHueRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageHueRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageSatRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageSatRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageBrightRangeMouseDown(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::ImageBrightRangeMouseMove(TShiftState, int, int) {}
-void TDlgFloatingPalette::editWebColorChange() {}
-void TDlgFloatingPalette::editWebColorEnter() {}
-void TDlgFloatingPalette::editWebColorExit() {}
-void TDlgFloatingPalette::btnSingleSelectCEClick() {}
-void TDlgFloatingPalette::btnRangeSelectionCEClick() {}
-void TDlgFloatingPalette::btnRectangleSelectionCEClick() {}
-void TDlgFloatingPalette::btnSingleSelectCTClick() {}
-void TDlgFloatingPalette::btnRangeSelectionCTClick() {}
-void TDlgFloatingPalette::btnRectangleSelectionCTClick() {}
-void TDlgFloatingPalette::btnRemoveColorClick() {}
-void TDlgFloatingPalette::btnCopyColorClick() {}
-void TDlgFloatingPalette::btnSwapColorClick() {}
-void TDlgFloatingPalette::btnMoveColorClick() {}
-void TDlgFloatingPalette::btnOkCEClick() {}
-void TDlgFloatingPalette::btnCancelCEClick() {}
 void TDlgFloatingPalette::btnMenuColorEditMouseUp(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::HueScrollCTChange() {}
-void TDlgFloatingPalette::btnResetHSBCClick() {}
-void TDlgFloatingPalette::ListBoxOperationHistoryClick() {}
 void TDlgFloatingPalette::btnHelpClick() {}
-void TDlgFloatingPalette::btnRgbChannelEditClick() {}
-void TDlgFloatingPalette::btnOverallOkClick() {}
-void TDlgFloatingPalette::btnOverallCancelClick() {}
-void TDlgFloatingPalette::CheckBoxAutoUpdateClick() {}
-void TDlgFloatingPalette::checkBoxRemapClick() {}
-void TDlgFloatingPalette::ActionFlipColorsExecute() {}
-void TDlgFloatingPalette::ActionGrayColorsExecute() {}
-void TDlgFloatingPalette::ActionInvertColorsExecute() {}
-void TDlgFloatingPalette::ActionRampRgbExecute() {}
-void TDlgFloatingPalette::ActionRampHsvExecute() {}
-void TDlgFloatingPalette::ActionSelectUnusedColorsExecute() {}
-void TDlgFloatingPalette::ActionShowUnusedColorsExecute() {}
-void TDlgFloatingPalette::ActionSortByBrightnessExecute() {}
-void TDlgFloatingPalette::ActionSortByHueExecute() {}
-void TDlgFloatingPalette::ActionSortBySaturationExecute() {}
-void TDlgFloatingPalette::ActionSortByPopularityExecute() {}
-void TDlgFloatingPalette::ActionSortByColorExecute() {}
-void TDlgFloatingPalette::ActionSelectAllExecute() {}
-void TDlgFloatingPalette::ActionSelectNoneExecute() {}
-void TDlgFloatingPalette::ActionInvertSelectionExecute() {}
-void TDlgFloatingPalette::ActionBlackenExecute() {}
-void TDlgFloatingPalette::ActionUndoExecute() {}
-void TDlgFloatingPalette::ActionRedoExecute() {}

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "editor/Modpbox.h"
+#include "editor/suPaletteEditDisplay.h"
+#include "host/suPluginInterface.h"
+#include "imaging/apFrameBitmap8.h"
+#include "imaging/suBitmapStatistics.h"
+#include "platform/suPlatform.h"
 #include "ui/suAction.h"
 #include "ui/suButtons.h"
 #include "ui/suEdits.h"
@@ -229,7 +236,30 @@ public:
     void ActionUndoExecute();
     void ActionRedoExecute();
 
+    // What the window owns and every part of it works on. Platform is set by
+    // the program's entry (or a test) before FormCreate runs.
+    TPlatform* Platform = nullptr;
+    TPaletteEditDisplay Display;
+    std::unique_ptr<TPluginInterface> HostLink;
+    TBitmapStatistics Statistics;
+    TFrameBitmap8 BackupFrame;
+
+    // ---- Window: status line, layout and resizing, keyboard, grid painting,
+    //      help (suDlgFloatingPalette.cpp)
+
+    // ---- Selection and drag editing, the Edit tab's actions, the mode tabs,
+    //      the history list (suDlgFloatingPaletteEdit.cpp)
+
+    // ---- Host link: start-up, project load, preview and commit, usage count,
+    //      settings (suDlgFloatingPaletteHost.cpp)
+
 private:
+    // ---- Window (suDlgFloatingPalette.cpp)
+
+    // ---- Editing (suDlgFloatingPaletteEdit.cpp)
+
+    // ---- Host link (suDlgFloatingPaletteHost.cpp)
+
     void LayOutTopStrip();
     void LayOutRgbTab();
     void LayOutHsbTab();
