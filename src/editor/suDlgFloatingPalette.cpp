@@ -595,3 +595,11 @@ void TDlgFloatingPalette::FormKeyPress(char&) {}
 void TDlgFloatingPalette::PaintboxPalettePaint() {}
 void TDlgFloatingPalette::btnMenuColorEditMouseUp(TMouseButton, TShiftState, int, int) {}
 void TDlgFloatingPalette::btnHelpClick() {}
+
+void TDlgFloatingPalette::RefreshPaletteGrid() {}
+void TDlgFloatingPalette::ShowHostError() {}
+void TDlgFloatingPalette::ShowModeHint() {}
+void TDlgFloatingPalette::ShowColorDetails(int) {}
+std::string TDlgFloatingPalette::FormatColorDetails(int) const {
+    return {};
+}

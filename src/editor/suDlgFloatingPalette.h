@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "editor/Modpbox.h"
 #include "editor/suPaletteEditDisplay.h"
@@ -236,6 +237,14 @@ public:
     void ActionUndoExecute();
     void ActionRedoExecute();
 
+    // The focused colour and the RGB/HSB/web controls that follow it
+    // (suDlgFloatingPaletteColor.cpp).
+    void FocusColor(int index);
+    void UpdateRGBControls();
+    void UpdateHSBControls();
+    void UpdateWebColorEdit();
+    void UpdateChannelLabels();
+
     // What the window owns and every part of it works on. Platform is set by
     // the program's entry (or a test) before FormCreate runs.
     TPlatform* Platform = nullptr;
@@ -246,12 +255,27 @@ public:
 
     // ---- Window: status line, layout and resizing, keyboard, grid painting,
     //      help (suDlgFloatingPalette.cpp)
+    void RefreshPaletteGrid();
+    void ShowHostError();
+    void ShowModeHint();
+    void ShowColorDetails(int index);
+    std::string FormatColorDetails(int index) const;
 
     // ---- Selection and drag editing, the Edit tab's actions, the mode tabs,
     //      the history list (suDlgFloatingPaletteEdit.cpp)
+    void PaintPaletteGrid();
+    void UpdateEditButtons();
+    void CancelPendingOperation();
+    void RefreshHistoryList();
 
     // ---- Host link: start-up, project load, preview and commit, usage count,
     //      settings (suDlgFloatingPaletteHost.cpp)
+    bool LoadProject();
+    bool CommitFrame();
+    void GatherColorUsage();
+    void StartUpdateTimer();
+    void LoadSettings();
+    void SaveSettings();
 
 private:
     // ---- Window (suDlgFloatingPalette.cpp)

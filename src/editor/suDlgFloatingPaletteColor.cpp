@@ -29,3 +29,8 @@ void TDlgFloatingPalette::editWebColorExit() {}
 void TDlgFloatingPalette::HueScrollCTChange() {}
 void TDlgFloatingPalette::btnResetHSBCClick() {}
 void TDlgFloatingPalette::btnRgbChannelEditClick() {}
+void TDlgFloatingPalette::FocusColor(int) {}
+void TDlgFloatingPalette::UpdateRGBControls() {}
+void TDlgFloatingPalette::UpdateHSBControls() {}
+void TDlgFloatingPalette::UpdateWebColorEdit() {}
+void TDlgFloatingPalette::UpdateChannelLabels() {}

@@ -46,3 +46,7 @@ void TDlgFloatingPalette::ActionInvertSelectionExecute() {}
 void TDlgFloatingPalette::ActionBlackenExecute() {}
 void TDlgFloatingPalette::ActionUndoExecute() {}
 void TDlgFloatingPalette::ActionRedoExecute() {}
+void TDlgFloatingPalette::PaintPaletteGrid() {}
+void TDlgFloatingPalette::UpdateEditButtons() {}
+void TDlgFloatingPalette::CancelPendingOperation() {}
+void TDlgFloatingPalette::RefreshHistoryList() {}

@@ -9,3 +9,13 @@ void TDlgFloatingPalette::btnOverallOkClick() {}
 void TDlgFloatingPalette::btnOverallCancelClick() {}
 void TDlgFloatingPalette::CheckBoxAutoUpdateClick() {}
 void TDlgFloatingPalette::checkBoxRemapClick() {}
+bool TDlgFloatingPalette::LoadProject() {
+    return false;
+}
+bool TDlgFloatingPalette::CommitFrame() {
+    return false;
+}
+void TDlgFloatingPalette::GatherColorUsage() {}
+void TDlgFloatingPalette::StartUpdateTimer() {}
+void TDlgFloatingPalette::LoadSettings() {}
+void TDlgFloatingPalette::SaveSettings() {}
