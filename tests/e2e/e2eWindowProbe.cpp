@@ -1,0 +1,165 @@
+// A small helper of the end-to-end run: it reads another program's windows the
+// way a screen reader would and writes the host stand-in's bundled frames to
+// files, so that the driving script can find where to point the mouse and what
+// the frame looked like before the plugin touched it.
+//
+//   e2eWindowProbe window TEXT           the first visible top-level window whose
+//                                        title contains TEXT: its client area and
+//                                        every descendant (one line each, tab
+//                                        separated, screen coordinates); exit 1
+//                                        when there is none
+//   e2eWindowProbe sample FRAMES N FILE  frame N of the shared-palette sample of
+//                                        FRAMES frames, as an 8-bit .bmp file
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/suDibCodec.h"
+#include "hsHostModel.h"
+#include "hsSampleAnimation.h"
+#include "platform/fake/suFakeClipboard.h"
+
+namespace {
+
+struct TFind {
+    std::string text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
+    auto* find = reinterpret_cast<TFind*>(param);
+    char title[256] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (IsWindowVisible(hwnd) && std::string(title).find(find->text) != std::string::npos) {
+        find->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string Text(HWND hwnd) {
+    char text[512] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    std::string clean(text);
+    for (char& c : clean)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return clean;
+}
+
+// A tab's rectangle lives in the other process: the message writes it into a
+// block borrowed there, which is then read back.
+void PrintTabs(HWND tabs) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tabs, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; remote && i < count; ++i) {
+        RECT rect{};
+        SIZE_T read = 0;
+        if (!SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
+            !ReadProcessMemory(process, remote, &rect, sizeof rect, &read))
+            continue;
+        MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        std::printf("tab\t%d\t%ld\t%ld\t%ld\t%ld\n", i, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top);
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+}
+
+void PrintListItems(HWND list) {
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const int length = static_cast<int>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+        if (length < 0)
+            continue;
+        std::vector<char> text(static_cast<size_t>(length) + 1);
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        std::printf("item\t%d\t%s\n", i, text.data());
+    }
+    std::printf("selected\t%d\n", static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+}
+
+BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
+    char cls[128] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    std::printf("child\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%s\n", cls, rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top, IsWindowVisible(hwnd) ? 1 : 0, Text(hwnd).c_str());
+    const std::string name(cls);
+    if (name == WC_TABCONTROLA)
+        PrintTabs(hwnd);
+    else if (name == "ListBox" || name == "LISTBOX")
+        PrintListItems(hwnd);
+    else if (name == "Button" || name == "BUTTON")
+        std::printf("check\t%s\t%d\n", Text(hwnd).c_str(),
+                    static_cast<int>(SendMessageA(hwnd, BM_GETCHECK, 0, 0)));
+    return TRUE;
+}
+
+int ProbeWindow(const std::string& text) {
+    TFind find{text};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&find));
+    if (!find.found)
+        return 1;
+    RECT client{};
+    GetClientRect(find.found, &client);
+    POINT origin{0, 0};
+    ClientToScreen(find.found, &origin);
+    RECT outer{};
+    GetWindowRect(find.found, &outer);
+    std::printf("window\t%ld\t%ld\t%ld\t%ld\t%s\n", outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top, Text(find.found).c_str());
+    std::printf("client\t%ld\t%ld\t%ld\t%ld\n", origin.x, origin.y, client.right, client.bottom);
+    EnumChildWindows(find.found, PrintChild, 0);
+    return 0;
+}
+
+// The same bytes the host stand-in dumps for a received frame: a file header,
+// then the clipboard's device-independent bitmap block.
+int WriteSampleFrame(int frames, int number, const std::string& path) {
+    TFakeClipboard clipboard;
+    THostModel model(THostOptions{}, clipboard);
+    AddSharedPaletteSample(model, frames);
+    if (number < 1 || number > model.FrameCount())
+        return 1;
+    const TFrameBitmap8& frame = model.Frame(number);
+    const size_t size = DibBlockSize(frame.Width(), frame.Height());
+    std::vector<uint8_t> file(14 + size);
+    const uint32_t fileSize = static_cast<uint32_t>(file.size());
+    const uint32_t pixelOffset = 14 + static_cast<uint32_t>(kDibHeaderSize + kDibColorTableSize);
+    file[0] = 'B';
+    file[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+        file[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+        file[10 + i] = static_cast<uint8_t>(pixelOffset >> (8 * i));
+    }
+    EncodeDib(frame, file.data() + 14);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return out ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "window")
+        return ProbeWindow(args[1]);
+    if (args.size() == 4 && args[0] == "sample")
+        return WriteSampleFrame(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
+    std::fprintf(stderr, "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE\n");
+    return 2;
+}

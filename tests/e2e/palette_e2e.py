@@ -1,0 +1,527 @@
+#!/usr/bin/env python3
+"""The plugin beside the host stand-in under Wine, driven with the mouse.
+
+  palette_e2e.py test --bin DIR --screenshots DIR --work DIR
+      Moves entries 10..12 three cells to the right with "Remap" and "Preview"
+      on, checks each frame the host receives (colours moved, picture
+      unchanged), applies with a click on a free cell, checks the history list,
+      presses OK and checks the committed frame. Screenshots of every tab and of
+      each step land in the screenshots folder.
+
+  palette_e2e.py demo --bin DIR --screenshots DIR --work DIR [--scripted]
+      Starts the host stand-in and the plugin beside it. Without --scripted it
+      waits until the user closes the plugin; with it, it plays a short edit
+      (select a range, drag it, apply, sort, OK) with screenshots before and
+      after.
+
+Needs a Wine prefix with a running server and an X server (scripts/wine-env.sh),
+xdotool and ImageMagick's import. Exit 77 means the run could not happen here.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+SKIP = 77
+WINE = os.environ.get("WINELOADER") or "/usr/lib/wine/wine64"
+HOST_TITLE = "Quelmar V5"
+PLUGIN_TITLE = "Palette Editor"
+SAMPLE_FRAMES = 8
+STATUS_STRIP = 15  # the colour-details strip above the grid
+BOTTOM_PANEL = 152  # tabs, buttons and check boxes below the grid
+TAB_NAMES = ["rgb", "hsb", "edit", "contrast", "history"]
+EDIT_TAB, HISTORY_TAB = 2, 4
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+# ---------------------------------------------------------------- bitmaps
+
+def read_bmp(path):
+    """An 8-bit .bmp as (width, height, palette of (r, g, b), rows top down)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise Failure(f"{path}: not a bitmap")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    if bits != 8:
+        raise Failure(f"{path}: {bits} bits per pixel, not 8")
+    palette = [(data[54 + 4 * i + 2], data[54 + 4 * i + 1], data[54 + 4 * i]) for i in range(256)]
+    stride = (width + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        source = abs(height) - 1 - y if height > 0 else y
+        start = offset + source * stride
+        rows.append(data[start:start + width])
+    return width, abs(height), palette, rows
+
+
+def moved_palette(palette, first, last, offset):
+    """The move mode's result: the block lands at its destination and the other
+    colours close up around it in their old order."""
+    block = list(range(first, last + 1))
+    rest = [palette[i] for i in range(256) if i not in block]
+    result = []
+    for cell in range(256):
+        source = cell - offset
+        result.append(palette[source] if source in block else rest.pop(0))
+    return result
+
+
+def check_frame(path, original, expected_palette, label):
+    width, height, palette, rows = read_bmp(path)
+    o_width, o_height, o_palette, o_rows = original
+    if (width, height) != (o_width, o_height):
+        raise Failure(f"{label}: frame is {width}x{height}, loaded {o_width}x{o_height}")
+    wrong = [i for i in range(256) if palette[i] != expected_palette[i]]
+    if wrong:
+        i = wrong[0]
+        raise Failure(f"{label}: {len(wrong)} palette entries differ from the move, first {i}: "
+                      f"{palette[i]} instead of {expected_palette[i]}")
+    changed = 0
+    first = None
+    for y in range(height):
+        row, o_row = rows[y], o_rows[y]
+        for x in range(width):
+            if palette[row[x]] != o_palette[o_row[x]]:
+                changed += 1
+                if first is None:
+                    first = (x, y, palette[row[x]], o_palette[o_row[x]])
+    if changed:
+        raise Failure(f"{label}: the picture changed at {changed} pixels, first {first}")
+    log(f"ok: {label}: palette as moved, picture unchanged ({os.path.basename(path)})")
+
+
+# ---------------------------------------------------------------- session
+
+class Session:
+    def __init__(self, bin_dir, work, screenshots):
+        self.bin = os.path.abspath(bin_dir)
+        self.work = os.path.abspath(work)
+        self.shots = os.path.abspath(screenshots)
+        self.dump = os.path.join(self.work, "dump")
+        self.processes = {}
+        self.logs = []
+
+    def prepare(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.dump)
+        os.makedirs(self.shots, exist_ok=True)
+        for old in os.listdir(self.shots):
+            if old.endswith(".png"):
+                os.remove(os.path.join(self.shots, old))
+        # The plugin keeps its settings beside its program file: a private copy
+        # starts from the first-run defaults every time.
+        for exe in ("hostsim.exe", "kromix.exe"):
+            source = os.path.join(self.bin, exe)
+            if os.path.exists(source):
+                shutil.copy2(source, self.work)
+        help_dir = os.path.join(self.bin, "help")
+        if os.path.isdir(help_dir):
+            shutil.copytree(help_dir, os.path.join(self.work, "help"))
+
+    def start(self, name, exe, args):
+        out = open(os.path.join(self.work, name + ".log"), "w")
+        self.logs.append(out.name)
+        self.processes[name] = subprocess.Popen([WINE, os.path.join(self.work, exe)] + args, cwd=self.work,
+                                                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        out.close()
+        return self.processes[name]
+
+    def stop_all(self):
+        for name, process in reversed(list(self.processes.items())):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+        self.processes.clear()
+
+    def probe(self, title):
+        """The window's client area, its descendants, tabs, list items and check states."""
+        try:
+            result = subprocess.run([WINE, os.path.join(self.bin, "e2eWindowProbe.exe"), "window", title],
+                                    capture_output=True, text=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            return None
+        if result.returncode != 0:
+            self.last_probe = f"probe exit {result.returncode} {result.stderr.strip()[-300:]}"
+            return None
+        info = {"children": [], "tabs": {}, "items": [], "checks": {}, "selected": -1}
+        for line in result.stdout.splitlines():
+            f = line.split("\t")
+            if f[0] == "client":
+                info["client"] = tuple(int(v) for v in f[1:5])
+            elif f[0] == "window":
+                info["window"] = tuple(int(v) for v in f[1:5])
+            elif f[0] == "child":
+                info["children"].append({"class": f[1], "rect": tuple(int(v) for v in f[2:6]),
+                                         "visible": f[6] == "1", "text": f[7] if len(f) > 7 else ""})
+            elif f[0] == "tab":
+                info["tabs"][int(f[1])] = tuple(int(v) for v in f[2:6])
+            elif f[0] == "item":
+                info["items"].append(f[2] if len(f) > 2 else "")
+            elif f[0] == "selected":
+                info["selected"] = int(f[1])
+            elif f[0] == "check":
+                info["checks"][f[1]] = int(f[2])
+        return info if "client" in info else None
+
+    def wait_window(self, title, timeout, process=None):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if process is not None and process.poll() is not None:
+                raise Failure(f"the program showing '{title}' ended with {process.returncode} before its window came")
+            info = self.probe(title)
+            if info:
+                return info
+            time.sleep(0.3)
+        raise Failure(f"no window '{title}' within {timeout} s ({getattr(self, 'last_probe', '')})")
+
+    def screenshot(self, name):
+        path = os.path.join(self.shots, name + ".png")
+        subprocess.run(["import", "-window", "root", path], check=False, timeout=30,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def dumps(self):
+        return sorted(f for f in os.listdir(self.dump) if f.endswith(".bmp"))
+
+    def wait_new_dump(self, before, timeout=15, quiet=1.0):
+        """The newest received frame once a push beyond `before` has come and
+        no further one followed for `quiet` seconds."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and len(self.dumps()) <= before:
+            time.sleep(0.1)
+        if len(self.dumps()) <= before:
+            raise Failure(f"the host received no frame within {timeout} s")
+        count = len(self.dumps())
+        settled = time.time()
+        while time.time() - settled < quiet and time.time() < deadline:
+            time.sleep(0.1)
+            if len(self.dumps()) != count:
+                count, settled = len(self.dumps()), time.time()
+        path = os.path.join(self.dump, self.dumps()[-1])
+        time.sleep(0.2)  # the host writes the file as it takes the frame
+        return path
+
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
+
+
+def click(x, y, pause=0.3):
+    xdo("mousemove", x, y)
+    time.sleep(0.1)
+    xdo("click", 1)
+    time.sleep(pause)
+
+
+class PluginWindow:
+    """Where things are in the palette window, from a probe of it."""
+
+    def __init__(self, session):
+        self.session = session
+        self.refresh()
+
+    def refresh(self):
+        info = self.session.probe(PLUGIN_TITLE)
+        if not info:
+            raise Failure("the palette window is gone")
+        self.info = info
+        return info
+
+    def cell(self, index):
+        x, y, w, h = self.info["client"]
+        grid_h = h - STATUS_STRIP - BOTTOM_PANEL
+        column, row = index % 16, index // 16
+        return (x + int((column + 0.5) * w / 16), y + STATUS_STRIP + int((row + 0.5) * grid_h / 16))
+
+    def tab(self, index):
+        if index not in self.info["tabs"]:
+            raise Failure(f"tab {index} not found in the window")
+        x, y, w, h = self.info["tabs"][index]
+        return x + w // 2, y + h // 2
+
+    def child(self, text, cls="Button"):
+        for c in self.info["children"]:
+            if c["text"] == text and c["class"].lower() == cls.lower() and c["visible"]:
+                x, y, w, h = c["rect"]
+                return x + w // 2, y + h // 2
+        raise Failure(f"no visible {cls} '{text}' in the window")
+
+    def edit_panel(self):
+        """The Edit tab's button panel (185 x 72), when that tab shows."""
+        for c in self.info["children"]:
+            x, y, w, h = c["rect"]
+            if (w, h) == (185, 72) and c["visible"]:
+                return x, y
+        return None
+
+    def edit_button(self, left, top):
+        panel = self.edit_panel()
+        if not panel:
+            raise Failure("the Edit tab's buttons are not shown")
+        return panel[0] + left + 11, panel[1] + top + 11
+
+    def show_tab(self, index):
+        click(*self.tab(index), pause=0.6)
+        self.refresh()
+
+    def drag(self, start, stop, steps_via):
+        xdo("mousemove", *self.cell(start))
+        time.sleep(0.1)
+        xdo("mousedown", 1)
+        time.sleep(0.2)
+        for index in steps_via + [stop]:
+            xdo("mousemove", *self.cell(index))
+            time.sleep(0.25)
+        xdo("mouseup", 1)
+        time.sleep(0.3)
+
+
+RANGE_BUTTON = (25, 2)  # design places of the Edit tab's buttons on their panel
+MOVE_BUTTON = (145, 2)
+
+
+def set_check(window, caption, wanted):
+    state = window.info["checks"].get(caption)
+    if state is None:
+        raise Failure(f"no check box '{caption}'")
+    if state != wanted:
+        click(*window.child(caption))
+        window.refresh()
+    if window.info["checks"].get(caption) != wanted:
+        raise Failure(f"'{caption}' does not turn {'on' if wanted else 'off'}")
+
+
+def start_pair(session, host_args):
+    host = session.start("hostsim", "hostsim.exe",
+                         [f"--frames={SAMPLE_FRAMES}", "--dump=" + windows_path(session.dump)] + host_args)
+    session.wait_window(HOST_TITLE, 30, host)
+    log("host stand-in is up")
+    if not os.path.exists(os.path.join(session.work, "kromix.exe")):
+        return None
+    plugin = session.start("kromix", "kromix.exe", [])
+    started = time.time()
+    session.wait_window(PLUGIN_TITLE, 90, plugin)
+    log(f"palette window shown {time.time() - started:.1f} s after the start")
+    time.sleep(1.5)  # the load's one preview and the window's first paint
+    return plugin
+
+
+def wait_exit(process, timeout, what):
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{what} did not end within {timeout} s")
+
+
+# ---------------------------------------------------------------- the test
+
+def move_and_apply(session, window, original, expected, first, last, name):
+    """Selects first..last, drags the block three cells to the right by its
+    middle, checks the preview, then applies with a click on a free cell and
+    checks the preview that follows."""
+    window.drag(first, last, list(range(first + 1, last)))
+    before = len(session.dumps())
+    middle = (first + last) // 2
+    window.drag(middle, middle + 3, [middle + 1, middle + 2])
+    check_frame(session.wait_new_dump(before), original, expected, f"{name}: preview while pending")
+    session.screenshot(f"{name}_pending")
+    before = len(session.dumps())
+    click(*window.cell(100))  # a free cell applies the pending move
+    check_frame(session.wait_new_dump(before), original, expected, f"{name}: preview after apply")
+
+
+def sample_usage(session):
+    """Pixels of each index over all frames of the sample (they share one palette)."""
+    usage = [0] * 256
+    for number in range(1, SAMPLE_FRAMES + 1):
+        path = os.path.join(session.work, f"sample_{number}.bmp")
+        subprocess.run([WINE, os.path.join(session.bin, "e2eWindowProbe.exe"), "sample", str(SAMPLE_FRAMES),
+                        str(number), windows_path(path)], check=True, timeout=60)
+        for row in read_bmp(path)[3]:
+            for index in row:
+                usage[index] += 1
+    return usage
+
+
+def hover_details(window, cell):
+    """The status strip's text with the pointer over a cell."""
+    xdo("mousemove", *window.cell(cell))
+    time.sleep(0.4)
+    window.refresh()
+    x, y, w, _ = window.info["client"]
+    for c in window.info["children"]:
+        cx, cy, cw, ch = c["rect"]
+        if c["class"].lower() == "static" and cy == y and cw >= w - 4 and ch <= STATUS_STRIP:
+            return c["text"]
+    raise Failure("no status strip text found")
+
+
+
+def run_test(session):
+    session.prepare()
+    original_path = os.path.join(session.work, "original.bmp")
+    subprocess.run([WINE, os.path.join(session.bin, "e2eWindowProbe.exe"), "sample", str(SAMPLE_FRAMES), "1",
+                    windows_path(original_path)], check=True, timeout=60)
+    original = read_bmp(original_path)
+
+    plugin = start_pair(session, [])
+    if plugin is None:
+        session.screenshot("host_alone")
+        log("SKIPPED: kromix.exe is not built: the plugin steps (move request, preview, apply, OK) did not run")
+        return SKIP
+
+    window = PluginWindow(session)
+    for index, name in enumerate(TAB_NAMES):
+        window.show_tab(index)
+        session.screenshot(f"tab_{index + 1}_{name}")
+    window.show_tab(EDIT_TAB)
+    if not window.edit_panel():
+        raise Failure("the Edit tab does not show after a click on its tab")
+
+    set_check(window, "Preview", 1)
+    set_check(window, "Remap", 1)
+    click(*window.edit_button(*RANGE_BUTTON))
+    click(*window.edit_button(*MOVE_BUTTON))
+    time.sleep(0.5)
+
+    # Select 10..12 by a press on 10 and a move to 12, then drag the block from
+    # its middle three cells to the right and let go over the moved block.
+    expected = moved_palette(original[2], 10, 12, 3)
+    move_and_apply(session, window, original, expected, 10, 12, "move_10_12")
+    # Entries 10..15 are not used by the sample's first frame, so the remap of
+    # the pixels shows only with used colours: the sky ramp's 16..18 likewise.
+    expected = moved_palette(expected, 16, 18, 3)
+    move_and_apply(session, window, original, expected, 16, 18, "move_16_18")
+
+    window.refresh()
+    history = window.info["items"]
+    if history[-2:] != ["Move colors", "Move colors"]:
+        raise Failure(f"history list {history} does not end with two steps 'Move colors'")
+    log(f"ok: history list {history}")
+    # The usage counts follow the colours: cell 19 now holds the colour of 16.
+    usage = sample_usage(session)
+    for cell, source in ((19, 16), (16, 19), (13, 10)):
+        shown = hover_details(window, cell)
+        want = f"used:{usage[source]}" if usage[source] else "unused"
+        if not re.search(rf"\b{want}$", shown):
+            raise Failure(f"cell {cell} shows '{shown}', expected it to end with '{want}'")
+    log("ok: usage counts follow the moved colours")
+    window.show_tab(HISTORY_TAB)
+    session.screenshot("move_applied_history")
+
+    before = len(session.dumps())
+    click(*window.child("Ok"))
+    code = wait_exit(plugin, 30, "the plugin after OK")
+    if code != 0:
+        raise Failure(f"the plugin ended with {code} after OK")
+    check_frame(session.wait_new_dump(before, quiet=0.5), original, expected, "frame committed by OK")
+    session.screenshot("after_ok")
+    return 0
+
+
+# ---------------------------------------------------------------- the demo
+
+def run_demo(session, scripted):
+    session.prepare()
+    if not os.path.exists(os.path.join(session.work, "kromix.exe")):
+        raise Failure("kromix.exe is not built")
+    plugin = start_pair(session, [])
+    if not scripted:
+        log("both windows are open: close the palette window (OK or Cancel) to end the demo")
+        plugin.wait()
+        return 0
+
+    window = PluginWindow(session)
+    session.screenshot("before")
+    window.show_tab(EDIT_TAB)
+    set_check(window, "Remap", 1)
+    click(*window.edit_button(*MOVE_BUTTON))
+    # The sky ramp's first rows, dragged one row further down.
+    window.drag(16, 47, [31])
+    window.drag(20, 52, [36])
+    time.sleep(0.5)
+    session.screenshot("dragged")
+    click(*window.cell(200))
+    time.sleep(0.5)
+    sort_by_hue(window)
+    time.sleep(0.8)
+    session.screenshot("sorted")
+    click(*window.child("Ok"))
+    wait_exit(plugin, 30, "the plugin after OK")
+    time.sleep(0.5)
+    session.screenshot("after")
+    return 0
+
+
+def sort_by_hue(window):
+    """Functions... opens its menu where the button is released; "Sort" is its
+    seventh entry and "Sort by Hue" the second of the sort menu."""
+    x, y = window.child("Functions...")
+    click(x, y, pause=0.8)
+    xdo("key", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return")
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("mode", choices=["test", "demo"])
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--scripted", action="store_true")
+    args = parser.parse_args()
+
+    missing = [t for t in ("xdotool", "import") if not shutil.which(t)]
+    if not os.environ.get("DISPLAY") or not os.environ.get("WINEPREFIX") or missing:
+        log("SKIPPED: needs the Wine environment of scripts/wine-env.sh (DISPLAY, WINEPREFIX)"
+            + (f" and {', '.join(missing)}" if missing else ""))
+        return SKIP
+
+    session = Session(args.bin, args.work, args.screenshots)
+    try:
+        if args.mode == "test":
+            code = run_test(session)
+        else:
+            code = run_demo(session, args.scripted)
+        log(f"screenshots: {session.shots}")
+        return code
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+        session.screenshot("failure")
+        log(f"FAILED: {e}")
+        for path in session.logs:
+            with open(path, errors="replace") as f:
+                text = f.read().strip()
+            if text:
+                log(f"--- {os.path.basename(path)}\n{text[-2000:]}")
+        log(f"screenshots: {session.shots}")
+        return 1
+    finally:
+        session.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
