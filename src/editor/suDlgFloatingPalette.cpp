@@ -1,6 +1,8 @@
 #include "editor/suDlgFloatingPalette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -587,19 +589,173 @@ void TDlgFloatingPalette::BindEvents() {
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };
 }
 
-// The handlers below are bound to their controls; their behaviour comes with the
-// parts of the window that use them.
-void TDlgFloatingPalette::FormShow() {}
-void TDlgFloatingPalette::FormResize() {}
-void TDlgFloatingPalette::FormKeyPress(char&) {}
-void TDlgFloatingPalette::PaintboxPalettePaint() {}
-void TDlgFloatingPalette::btnMenuColorEditMouseUp(TMouseButton, TShiftState, int, int) {}
-void TDlgFloatingPalette::btnHelpClick() {}
+namespace {
 
-void TDlgFloatingPalette::RefreshPaletteGrid() {}
-void TDlgFloatingPalette::ShowHostError() {}
-void TDlgFloatingPalette::ShowModeHint() {}
-void TDlgFloatingPalette::ShowColorDetails(int) {}
-std::string TDlgFloatingPalette::FormatColorDetails(int) const {
-    return {};
+constexpr float kMinCellSize = 6.0f;
+constexpr int kMinGridSide = 96; // 16 cells of the minimum size
+constexpr int kContrastBarGap = 2;
+constexpr int kWebColorEditHeight = 17;
+constexpr char kHelpFolder[] = "help";
+constexpr char kHelpPage[] = "help.html";
+
+} // namespace
+
+// The grid gets exactly the paint box's area: the client height less the status
+// strip above and the bottom panel below. Sizing it from the client height less
+// the bottom panel alone would make the picture one strip taller than the box
+// and hide the last rows under the bottom panel. Snapping the client size runs
+// this handler again, nested, with the snapped size; the outer run then sizes
+// the grid from that.
+void TDlgFloatingPalette::FormResize() {
+    const int chrome = Panel2.Height() + PanelBottomControls.Height();
+    CellWidth = static_cast<float>(ClientWidth()) / 16;
+    CellHeight = static_cast<float>(ClientHeight() - chrome) / 16;
+    if (CellWidth < kMinCellSize) {
+        CellWidth = kMinCellSize;
+        SetClientWidth(kMinGridSide);
+    }
+    if (CellHeight < kMinCellSize) {
+        CellHeight = kMinCellSize;
+        SetClientHeight(kMinGridSide + chrome);
+    }
+    Display.SetSize(ClientWidth(), static_cast<int>(std::lround(CellHeight * 16)));
+    Display.Redraw();
+
+    const TTabSheet* page = PageControlModes.ActivePage();
+    if (page == &TabSheetHSV)
+        TabSheetHSVShow();
+    else if (page == &tabsheetContrast)
+        FitContrastBars();
+}
+
+// Each bar of the contrast tab ends a little left of the value labels, however
+// wide the tab is.
+void TDlgFloatingPalette::FitContrastBars() {
+    for (TScrollBar* bar : {&HueScrollCT, &SaturationScrollCT, &BrightnessScrollCT, &ContrastScrollCT})
+        bar->SetWidth(std::max(ContrastValuePanel.Left() - kContrastBarGap - bar->Left(), 1));
+}
+
+// The stored bounds may come from another screen or a hand-edited file. Only a
+// window that starts off the screen is brought back, by its own size; one that
+// merely reaches past an edge stays where the user left it. The grid is sized
+// here too, as the stored size may equal the current one and then no resize
+// notice comes.
+void TDlgFloatingPalette::FormShow() {
+    SetBounds(WindowLeft, WindowTop, WindowWidth, WindowHeight);
+    const TPoint screen = ScreenSize();
+    int left = Left();
+    int top = Top();
+    if (left >= screen.x)
+        left = screen.x - Width();
+    if (left < 0)
+        left = 0;
+    if (top >= screen.y)
+        top = screen.y - Height();
+    if (top < 0)
+        top = 0;
+    if (left != Left() || top != Top())
+        SetBounds(left, top, Width(), Height());
+    editWebColor.SetHeight(kWebColorEditHeight);
+    FormResize();
+}
+
+// Esc first takes back a drag operation that waits for its apply or cancel
+// button (even when another tab hides those buttons), and only a second Esc
+// closes; the close handler then restores the host's frame.
+void TDlgFloatingPalette::FormKeyPress(char& key) {
+    if (key != kKeyEscape)
+        return;
+    key = 0;
+    if (btnCancelCE.Visible()) {
+        CancelPendingOperation();
+        return;
+    }
+    SetModalResult(TModalResult::Cancel);
+    Close();
+}
+
+void TDlgFloatingPalette::PaintboxPalettePaint() {
+    PaintPaletteGrid();
+}
+
+// The menu opens where the button was released, whichever button it was.
+void TDlgFloatingPalette::btnMenuColorEditMouseUp(TMouseButton, TShiftState, int x, int y) {
+    PopupMenuColorEdit.Popup(btnMenuColorEdit.ClientToScreen({x, y}));
+}
+
+// The help page ships in a folder beside the program; the shell opens it with
+// whatever the user reads web pages with, and says nothing when it is missing.
+void TDlgFloatingPalette::btnHelpClick() {
+    if (!Platform || !Platform->Shell)
+        return;
+    const std::string folder = Platform->Shell->ProgramFolder() + kHelpFolder;
+    Platform->Shell->Execute("open", kHelpPage, folder);
+}
+
+void TDlgFloatingPalette::RefreshPaletteGrid() {
+    if (WorkingPalette)
+        Display.SetPalette(WorkingPalette->Entries());
+    Display.Redraw();
+    PaintPaletteGrid();
+}
+
+void TDlgFloatingPalette::ShowHostError() {
+    if (Platform && Platform->MessageBox && HostLink)
+        Platform->MessageBox->Show(HostLink->LastReply, TMessageIcon::Error);
+}
+
+// The history tab (or none) has no instruction of its own and leaves the line
+// as it is. The tooltip keeps the instruction while colour details pass by.
+void TDlgFloatingPalette::ShowModeHint() {
+    const TTabSheet* page = PageControlModes.ActivePage();
+    const char* text = nullptr;
+    if (page == &TabSheetRGB)
+        text = "Edit RGB color";
+    else if (page == &TabSheetHSV)
+        text = "Edit HSB color";
+    else if (page == &tabSheetEdit)
+        text = "Select and drag colors. ALT=compact.";
+    else if (page == &tabsheetContrast)
+        text = "Select colors to modify.";
+    if (text)
+        lblColorDetails.SetCaption(text);
+    lblColorDetails.SetHint(lblColorDetails.Caption());
+}
+
+void TDlgFloatingPalette::ShowColorDetails(int index) {
+    lblColorDetails.SetCaption(FormatColorDetails(index));
+}
+
+// An index outside the palette (no colour focused) has no details.
+std::string TDlgFloatingPalette::FormatColorDetails(int index) const {
+    if (!WorkingPalette || index < 0 || index >= kPaletteEntries)
+        return {};
+    int r = 0, g = 0, b = 0;
+    WorkingPalette->GetRGB(index, r, g, b);
+    std::string text = std::to_string(index) + "/$" + BytesToHex(static_cast<uint32_t>(index), 1) + "=" +
+                       std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + " #" +
+                       BytesToHex(static_cast<uint32_t>(r | g << 8 | b << 16), 3);
+    if (Statistics.Used[index])
+        text += " used:" + std::to_string(Statistics.Counts[index]);
+    else
+        text += " unused";
+    return text;
+}
+
+// The bar shows while the usage of all frames is counted: after the k-th of n
+// frames it stands at (k - 1) * 100 / n, so it never claims the last frame
+// before the count is done.
+void TDlgFloatingPalette::ShowProgress(int counted, int total) {
+    ProgressBar.SetPosition(total > 0 ? (std::max(counted, 1) - 1) * 100 / total : 0);
+    ProgressBar.SetVisible(true);
+}
+
+void TDlgFloatingPalette::HideProgress() {
+    ProgressBar.SetVisible(false);
+}
+
+// Once the project is loaded the bar takes the whole status strip, should it
+// show again.
+void TDlgFloatingPalette::FitProgressBar() {
+    ProgressBar.SetAlign(TAlign::Client);
 }

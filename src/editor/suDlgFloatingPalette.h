@@ -260,6 +260,16 @@ public:
     void ShowModeHint();
     void ShowColorDetails(int index);
     std::string FormatColorDetails(int index) const;
+    void ShowProgress(int counted, int total);
+    void HideProgress();
+    void FitProgressBar();
+
+    // Where the window goes when shown: read from the settings file during
+    // FormCreate, applied (and brought back onto the screen) by FormShow.
+    int32_t WindowLeft = 0;
+    int32_t WindowTop = 0;
+    int32_t WindowWidth = 205;
+    int32_t WindowHeight = 290;
 
     // ---- Selection and drag editing, the Edit tab's actions, the mode tabs,
     //      the history list (suDlgFloatingPaletteEdit.cpp)
@@ -279,6 +289,7 @@ public:
 
 private:
     // ---- Window (suDlgFloatingPalette.cpp)
+    void FitContrastBars();
 
     // ---- Editing (suDlgFloatingPaletteEdit.cpp)
 
