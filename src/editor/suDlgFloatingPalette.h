@@ -277,12 +277,6 @@ public:
     void UpdateEditButtons();
     void CancelPendingOperation();
     void RefreshHistoryList();
-    void UpdateMoveMode();
-
-    // Runs the single colour dialog modally for a palette entry: it writes the
-    // colour into WorkingPalette while the user edits, puts the old one back on
-    // Cancel, and answers true for OK. Unset, a double click edits nothing.
-    std::function<bool(int index)> EditSingleColor;
 
     // ---- Host link: start-up, project load, preview and commit, usage count,
     //      settings (suDlgFloatingPaletteHost.cpp)
@@ -298,26 +292,40 @@ public:
     static constexpr int crMove = 1026;
     static constexpr int crOk = 1027;
     static constexpr int crPipette = 1028;
+    static constexpr int crColorDragging = 1030;
+
+    // The host frame the control panel showed at start (0: not read).
+    int32_t ControlPanelFrame = 0;
+    bool HostPalettesEqual = false;
+    int32_t HostFrameCount = 0;
+    bool PreviewBusy = false;
+    bool UsageGathered = false;
+    // The channel depth the project is loaded with and the settings keep.
+    int32_t ChannelRedBits = 8;
+    int32_t ChannelGreenBits = 8;
+    int32_t ChannelBlueBits = 8;
+    bool ChannelStretch = false;
 
 private:
     // ---- Window (suDlgFloatingPalette.cpp)
     void FitContrastBars();
 
     // ---- Editing (suDlgFloatingPaletteEdit.cpp)
-    bool CanEditPalette() const;
-    bool IsLinearRange() const;
-    void RecordOperation(const char* name);
-    void FinishLiveEdit();
-    void CommitColorAdjustment();
-    void ApplyTransform(const char* name, const std::function<void()>& transform);
-    void SortBy(SortKind kind);
-
-    int32_t DragAnchor = -1;
-    int32_t DragStartOffset = 0;
-    bool Dragging = false;
-    TPoint LastDownPoint;
 
     // ---- Host link (suDlgFloatingPaletteHost.cpp)
+    void StorePreviewPalette();
+    void ShowFatalLoadError(const std::string& reason);
+    void WatchForSilentHost();
+    void StopWatchingHost();
+    void HostDoesNotAnswer();
+    void CarryOutPendingClose();
+    bool m_pushesHeld = true;
+    bool m_previewOwed = false;
+    bool m_hostFrameLost = false;
+    bool m_hostSilent = false;
+    TModalResult m_pendingClose = TModalResult::None;
+    bool m_closePending = false;
+    int m_silenceTimer = 0;
 
     void LayOutTopStrip();
     void LayOutRgbTab();

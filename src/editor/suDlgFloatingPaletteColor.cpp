@@ -1,5 +1,9 @@
 #include "editor/suDlgFloatingPalette.h"
 
+#include <string>
+
+#include "palette/apRGBPalette.h"
+
 // The RGB, HSB and contrast tabs, the web colour field and the channel dialog.
 
 void TDlgFloatingPalette::RScrollChange() {}
@@ -29,8 +33,18 @@ void TDlgFloatingPalette::editWebColorExit() {}
 void TDlgFloatingPalette::HueScrollCTChange() {}
 void TDlgFloatingPalette::btnResetHSBCClick() {}
 void TDlgFloatingPalette::btnRgbChannelEditClick() {}
-void TDlgFloatingPalette::FocusColor(int) {}
+void TDlgFloatingPalette::FocusColor(int index) {
+    Display.SetFocusedIndex(index);
+    PaintPaletteGrid();
+    ShowColorDetails(index);
+}
+
 void TDlgFloatingPalette::UpdateRGBControls() {}
 void TDlgFloatingPalette::UpdateHSBControls() {}
 void TDlgFloatingPalette::UpdateWebColorEdit() {}
-void TDlgFloatingPalette::UpdateChannelLabels() {}
+// Each label shows how many levels its channel has.
+void TDlgFloatingPalette::UpdateChannelLabels() {
+    LabelRedChannelBits.SetCaption(std::to_string(1 << WorkingPalette->RedBits));
+    LabelGreenChannelBits.SetCaption(std::to_string(1 << WorkingPalette->GreenBits));
+    LabelBlueChannelBits.SetCaption(std::to_string(1 << WorkingPalette->BlueBits));
+}

@@ -4,10 +4,15 @@
 
 enum class TMessageIcon { Error, Warning, Information };
 
-// Modal message boxes with one OK button and an icon, under the program's title.
+// Modal message boxes with one OK button and an icon, under the program's title
+// or, with ShowTitled, a title of their own.
 class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
 
     virtual void Show(const std::string& text, TMessageIcon icon) = 0;
+    virtual void ShowTitled(const std::string& title, const std::string& text, TMessageIcon icon) {
+        (void)title;
+        Show(text, icon);
+    }
 };

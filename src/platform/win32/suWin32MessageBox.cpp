@@ -3,6 +3,10 @@
 #include <windows.h>
 
 void TWin32MessageBox::Show(const std::string& text, TMessageIcon icon) {
+    ShowTitled(m_title, text, icon);
+}
+
+void TWin32MessageBox::ShowTitled(const std::string& title, const std::string& text, TMessageIcon icon) {
     UINT style = MB_OK | MB_TASKMODAL;
     if (icon == TMessageIcon::Error)
         style |= MB_ICONERROR;
@@ -10,5 +14,5 @@ void TWin32MessageBox::Show(const std::string& text, TMessageIcon icon) {
         style |= MB_ICONWARNING;
     else
         style |= MB_ICONINFORMATION;
-    MessageBoxA(GetActiveWindow(), text.c_str(), m_title.c_str(), style);
+    MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), style);
 }

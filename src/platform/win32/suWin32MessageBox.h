@@ -10,6 +10,7 @@ public:
     explicit TWin32MessageBox(std::string title) : m_title(std::move(title)) {}
 
     void Show(const std::string& text, TMessageIcon icon) override;
+    void ShowTitled(const std::string& title, const std::string& text, TMessageIcon icon) override;
 
 private:
     std::string m_title;

@@ -1,0 +1,128 @@
+// The palette-editor plugin's program entry (Windows only).
+
+#include <windows.h>
+// The platform record has a field of this name.
+#undef MessageBox
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/suDlgFloatingPalette.h"
+#include "host/suProjectEntry.h"
+#include "imaging/apFrameBitmap8.h"
+#include "imaging/apNearestColorIndex.h"
+#include "palette/apRGBPalette.h"
+#include "platform/win32/suGdiNearestColorIndex.h"
+#include "platform/win32/suWin32Platform.h"
+#include "ui/win32/suWin32FormWindow.h"
+
+namespace {
+
+constexpr char kTitle[] = "Palette Manupulation Plugin";
+
+// The pointer shapes are drawn here rather than shipped as files: 16 x 16
+// pictures in a 32 x 32 cursor, '#' black, '.' white, anything else clear.
+struct TCursorPicture {
+    int Id;
+    int HotX;
+    int HotY;
+    const char* Rows[16];
+};
+
+const TCursorPicture kCursors[] = {
+    {TDlgFloatingPalette::crSelectColors,
+     0,
+     0,
+     {"#               ", "##              ", "#.#             ", "#..#            ", "#...#           ",
+      "#....#          ", "#.....#         ", "#......#        ", "#....####  #####", "#.#..#     #...#",
+      "##  #..#   #...#", "#   #..#   #...#", "     #..#  #####", "     #..#       ", "      ##        ",
+      "                "}},
+    {TDlgFloatingPalette::crMove,
+     7,
+     7,
+     {"       #        ", "      #.#       ", "     #...#      ", "    ###.###     ", "   #  #.#  #    ",
+      "  ##  #.#  ##   ", " #.#######.#    ", "#...........#   ", " #.#######.#    ", "  ##  #.#  ##   ",
+      "   #  #.#  #    ", "    ###.###     ", "     #...#      ", "      #.#       ", "       #        ",
+      "                "}},
+    {TDlgFloatingPalette::crOk,
+     0,
+     0,
+     {"#               ", "##              ", "#.#             ", "#..#            ", "#...#           ",
+      "#....#          ", "#.....#         ", "#......#        ", "#....####       ", "#.#..#        # ",
+      "##  #..#     ## ", "#   #..# #  ##  ", "     #..####    ", "     #..# ##    ", "      ##        ",
+      "                "}},
+    {TDlgFloatingPalette::crPipette,
+     1,
+     14,
+     {"            ### ", "           #####", "          ######", "        #######.", "         #####. ",
+      "        #.###.  ", "       #...#.   ", "      #...#.    ", "     #...#      ", "    #...#       ",
+      "   #...#        ", "  #...#         ", " #...#          ", " #..#           ", "#.##            ",
+      "#               "}},
+    {TDlgFloatingPalette::crColorDragging,
+     0,
+     0,
+     {"#               ", "##              ", "#.#             ", "#..#            ", "#...#           ",
+      "#....#          ", "#.....#         ", "#......#        ", "#....####       ", "#.#..#  ########",
+      "##  #..##......#", "#   #..##......#", "     #..#......#", "     #..#......#", "      ##########",
+      "                "}},
+};
+
+// A monochrome cursor: where the AND mask is 0 the XOR bit gives the colour
+// (1 white, 0 black); where it is 1 the screen shows through.
+HCURSOR MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
+    const int size = 32;
+    std::vector<uint8_t> andMask(size * size / 8, 0xFF);
+    std::vector<uint8_t> xorMask(size * size / 8, 0x00);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char c = picture.Rows[y][x];
+            if (c != '#' && c != '.')
+                continue;
+            const int byte = y * size / 8 + x / 8;
+            const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+            andMask[byte] &= static_cast<uint8_t>(~bit);
+            if (c == '.')
+                xorMask[byte] |= bit;
+        }
+    }
+    return CreateCursor(instance, picture.HotX, picture.HotY, size, size, andMask.data(), xorMask.data());
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    ForceExtendedPrecision();
+    TRGBPalette workingPalette;
+    WorkingPalette = &workingPalette;
+
+    for (const TCursorPicture& picture : kCursors)
+        TWin32FormWindow::RegisterCursor(picture.Id, MakeCursor(instance, picture));
+
+    TWin32Platform platform(kTitle);
+    TWin32FormWindow::Install();
+    TGdiNearestColorIndex nearest;
+    SetNearestColorIndex(&nearest);
+    TFrameBitmap8::SetMessageBox(platform.Platform().MessageBox);
+
+    int result = 0;
+    {
+        TDlgFloatingPalette form;
+        form.SetMainForm(true);
+        form.SetEventLoop(platform.Platform().EventLoop);
+        TPlatform services = platform.Platform();
+        form.Platform = &services;
+        form.FormCreate();
+        IEventLoop& loop = *platform.Platform().EventLoop;
+        if (!loop.ExitRequested()) {
+            form.Show();
+            loop.Run();
+        } else {
+            result = 1;
+        }
+        CurrentProject.reset();
+    }
+    TFrameBitmap8::SetMessageBox(nullptr);
+    SetNearestColorIndex(nullptr);
+    WorkingPalette = nullptr;
+    return result;
+}

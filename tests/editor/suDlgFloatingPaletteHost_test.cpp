@@ -1,0 +1,560 @@
+#include "editor/suDlgFloatingPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/suProjectEntry.h"
+#include "hsFakeHost.h"
+#include "hsHostModel.h"
+#include "palette/apRGBPalette.h"
+#include "platform/fake/suFakeClipboard.h"
+#include "platform/fake/suFakeDdeChannel.h"
+#include "platform/fake/suFakeDdeNetwork.h"
+#include "platform/fake/suFakeEventLoop.h"
+#include "platform/fake/suFakeIniFile.h"
+#include "platform/fake/suFakeMessageBox.h"
+#include "platform/fake/suFakeProcessStarter.h"
+#include "platform/fake/suFakeRegistry.h"
+#include "platform/fake/suFakeWindowSystem.h"
+
+namespace {
+
+const char kFatalText[] = "The plugin could not start. Please check if you have a loaded project that the "
+                          "plugin can access. (";
+const char kPreferences[] = "Software\\Tarnwick\\Quelmar\\Preferences";
+
+// The fake host with a script in front: Script may answer a command itself
+// (true) instead of the host; OnCommand sees every command before it is
+// carried out.
+class TScriptedHost : public TFakeHost {
+public:
+    explicit TScriptedHost(THostModel& model) : TFakeHost(model), m_model(model) {}
+
+    void Execute(TFakeDdeChannel& conversation, const std::string& command) override {
+        if (OnCommand)
+            OnCommand(command);
+        std::string reply;
+        if (Script && Script(command, reply))
+            conversation.ServerSetItem(m_model.Options().ReplyDelayMs, reply);
+        else
+            TFakeHost::Execute(conversation, command);
+    }
+
+    std::function<bool(const std::string& command, std::string& reply)> Script;
+    std::function<void(const std::string& command)> OnCommand;
+
+private:
+    THostModel& m_model;
+};
+
+class DlgFloatingPaletteHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurrentProject.reset();
+        m_savedPalette = WorkingPalette;
+        WorkingPalette = &palette;
+        m_savedScreen = TForm::ScreenSize();
+        TForm::SetScreenSize({1000, 800});
+        platform.EventLoop = &loop;
+        platform.Clipboard = &clipboard;
+        platform.WindowSystem = &windows;
+        platform.Registry = &registry;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.SettingsFile = &ini;
+        platform.NewDdeChannel = [this] { return network.NewChannel(); };
+    }
+
+    void TearDown() override {
+        form.reset();
+        CurrentProject.reset();
+        WorkingPalette = m_savedPalette;
+        TForm::SetScreenSize(m_savedScreen);
+    }
+
+    // A host of three 4 x 2 frames showing frame 2, with its main window and
+    // control panel.
+    void StartHost(int frames = 3) {
+        model = std::make_unique<THostModel>(options, clipboard);
+        model->AddTestFrames(frames, 4, 2);
+        model->SetCurrentFrame(options.ScrollPosition);
+        host = std::make_unique<TScriptedHost>(*model);
+        network.Server = host.get();
+        const TWindowHandle main = windows.AddWindow(0, options.Title, "TApplication");
+        windows.AddWindow(main, "", "TScrollBar", options.ScrollPosition);
+        host->OnCommand = [this](const std::string& command) {
+            if (command == "RECEIVEFRAME")
+                pushedOnFrame.push_back(model->CurrentFrame());
+            if (form && form->ProgressBar.Visible() &&
+                (progress.empty() || progress.back() != form->ProgressBar.Position()))
+                progress.push_back(form->ProgressBar.Position());
+            if (onCommand)
+                onCommand(command);
+        };
+    }
+
+    void CreateForm() {
+        form = std::make_unique<TDlgFloatingPalette>();
+        form->Platform = &platform;
+        form->FormCreate();
+    }
+
+    // Host and window, loaded and idle.
+    void Loaded() {
+        options.ScrollPosition = 2;
+        StartHost();
+        CreateForm();
+        ASSERT_TRUE(CurrentProject);
+        form->Show();
+        RunFor(300);
+        pushedOnFrame.clear();
+    }
+
+    void RunFor(uint32_t ms) {
+        const uint64_t end = loop.NowMs() + ms;
+        while (loop.NowMs() < end) {
+            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
+            loop.ProcessMessages();
+        }
+    }
+
+    // Changes one palette entry the way an editing handler does.
+    void ChangeEntry(int index, uint8_t red, uint8_t green, uint8_t blue) {
+        uint8_t* entry = WorkingPalette->Entries() + 4 * index;
+        entry[0] = red;
+        entry[1] = green;
+        entry[2] = blue;
+        form->StartUpdateTimer();
+    }
+
+    static std::vector<uint8_t> Pixels(const TFrameBitmap8& frame) {
+        return {frame.PixelData(), frame.PixelData() + frame.PixelCount()};
+    }
+    static std::vector<uint8_t> Entry(const TFrameBitmap8& frame, int index) {
+        return {frame.Palette() + 4 * index, frame.Palette() + 4 * index + 3};
+    }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& shown : messages.Shown)
+            out.push_back(shown.Text);
+        return out;
+    }
+
+    TFakeEventLoop loop;
+    TFakeClipboard clipboard;
+    TFakeWindowSystem windows;
+    TFakeRegistry registry;
+    TFakeMessageBox messages;
+    TFakeProcessStarter starter;
+    TFakeIniFile ini;
+    TFakeDdeNetwork network{loop};
+    TPlatform platform;
+    THostOptions options;
+    std::unique_ptr<THostModel> model;
+    std::unique_ptr<TScriptedHost> host;
+    TRGBPalette palette;
+    std::unique_ptr<TDlgFloatingPalette> form;
+    std::vector<int32_t> pushedOnFrame;
+    std::vector<int> progress;
+    std::function<void(const std::string& command)> onCommand;
+
+private:
+    TRGBPalette* m_savedPalette = nullptr;
+    TPoint m_savedScreen;
+};
+
+// Without a host or its control panel the program ends at once: no settings
+// are read or written and nothing is sent.
+TEST_F(DlgFloatingPaletteHost, StartUpEndsWithoutHostOrControlPanel) {
+    struct TCase {
+        const char* title;
+        int32_t scroll;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {"Quelmar V4.1", 1, "Could not find a running version of Quelmar V5.x!"},
+        {"Editor - Quelmar V5", 1, "Could not find a running version of Quelmar V5.x!"},
+        {"Quelmar V5.2", 0, "Could not connect to the control panel."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        TFakeEventLoop caseLoop;
+        TFakeWindowSystem caseWindows;
+        TFakeMessageBox caseMessages;
+        platform.EventLoop = &caseLoop;
+        platform.WindowSystem = &caseWindows;
+        platform.MessageBox = &caseMessages;
+        const TWindowHandle main = caseWindows.AddWindow(0, c.title, "TApplication");
+        caseWindows.AddWindow(main, "", "TScrollBar", c.scroll);
+        CreateForm();
+        ASSERT_EQ(caseMessages.Shown.size(), 1u);
+        EXPECT_EQ(caseMessages.Shown[0].Text, c.message);
+        EXPECT_TRUE(caseLoop.ExitRequested());
+        EXPECT_FALSE(CurrentProject);
+        EXPECT_TRUE(ini.Keys("settings").empty());
+        form.reset();
+    }
+}
+
+// The control panel's frame is loaded and kept; the usage is counted over all
+// three frames with the progress 0, 33, 66, and the host ends on the edited
+// frame. A preview that comes due during the walk pushes nothing; one
+// preview follows the load.
+TEST_F(DlgFloatingPaletteHost, LoadCountsAllFramesAndPreviewsOnlyAfterTheWalk) {
+    options.ScrollPosition = 2;
+    options.ReplyDelayMs = 20;
+    StartHost();
+    onCommand = [&](const std::string& command) {
+        if (command == "GOTOFRAME(1)")
+            form->StartUpdateTimer();
+    };
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(CurrentProject->CurrentFrame, 2);
+    EXPECT_EQ(model->CurrentFrame(), 2);
+    EXPECT_EQ(Pixels(form->BackupFrame), Pixels(model->Frame(2)));
+    EXPECT_EQ(0, std::memcmp(WorkingPalette->Entries(), model->Frame(2).Palette(), 1024));
+    EXPECT_EQ(progress, (std::vector<int>{0, 33}));
+    EXPECT_EQ(form->ProgressBar.Position(), 66);
+    EXPECT_FALSE(form->ProgressBar.Visible());
+    EXPECT_EQ(form->Display.GetFocusedIndex(), 15);
+    EXPECT_EQ(form->LabelRedChannelBits.Caption(), "256");
+
+    TBitmapStatistics expected;
+    for (int f = 1; f <= 3; ++f)
+        expected.AddBitmap(model->Frame(f));
+    EXPECT_EQ(0, std::memcmp(form->Statistics.Counts, expected.Counts, sizeof expected.Counts));
+    EXPECT_TRUE(pushedOnFrame.empty());
+
+    RunFor(500);
+    EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
+}
+
+// Frames with their own palettes: only the edited frame is counted, without
+// progress.
+TEST_F(DlgFloatingPaletteHost, OwnPalettesCountOnlyTheEditedFrame) {
+    options.PalettesEqual = false;
+    options.ScrollPosition = 3;
+    StartHost();
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    TBitmapStatistics expected;
+    expected.AddBitmap(model->Frame(3));
+    EXPECT_EQ(0, std::memcmp(form->Statistics.Counts, expected.Counts, sizeof expected.Counts));
+    EXPECT_TRUE(progress.empty());
+}
+
+// A failed fetch in the walk is shown, the frames counted so far stay and the
+// host is put back on the edited frame. When the host cannot be put back,
+// the user is told and no preview is pushed; OK returns the host first.
+TEST_F(DlgFloatingPaletteHost, WalkFailuresPutTheHostBackOrHoldThePushes) {
+    options.ScrollPosition = 3;
+    StartHost();
+    int sendFrames = 0;
+    host->Script = [&](const std::string& command, std::string& reply) {
+        if (command == "SENDFRAME" && ++sendFrames == 3) {
+            reply = "-1";
+            return true;
+        }
+        return false;
+    };
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"-1"}));
+    EXPECT_EQ(model->CurrentFrame(), 3);
+    TBitmapStatistics expected;
+    expected.AddBitmap(model->Frame(1));
+    EXPECT_EQ(0, std::memcmp(form->Statistics.Counts, expected.Counts, sizeof expected.Counts));
+    form.reset();
+    CurrentProject.reset();
+
+    messages.Shown.clear();
+    int gotoBack = 0;
+    host->Script = [&](const std::string& command, std::string& reply) {
+        if (command == "GOTOFRAME(3)" && ++gotoBack == 3) { // load, walk, back
+            reply = "-1";
+            return true;
+        }
+        return false;
+    };
+    pushedOnFrame.clear();
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_NE(messages.Shown[0].Text.find("Could not return Quelmar to frame 3"), std::string::npos);
+    ChangeEntry(0, 1, 2, 3);
+    RunFor(500);
+    EXPECT_TRUE(pushedOnFrame.empty());
+    form->btnOverallOk.Click();
+    EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{3}));
+    const std::vector<std::string>& commands = model->Commands();
+    EXPECT_EQ(commands[commands.size() - 2], "GOTOFRAME(3)");
+    EXPECT_EQ(Entry(model->Frame(3), 0), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Every load command is sent; a failed one, or a frame number or frame count
+// the load cannot use, ends the start-up with the box that quotes the last
+// raw reply ("()" when none came). A foreground index that is no palette
+// index focuses entry 0.
+TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
+    struct TCase {
+        const char* command;
+        const char* reply;
+        int closeAfter; // the host ends the conversation at this command
+        bool running;
+        const char* fatalReply; // nullptr: the load succeeds
+    };
+    const TCase cases[] = {
+        {"", "", 5, true, "1"}, // at GETCURRENTFILENAME
+        {"", "", 0, false, ""},
+        {"GETCURRENTFRAMENUMBER", "abc", 0, true, "15"},
+        {"GETCURRENTFRAMENUMBER", "10000", 0, true, "15"},
+        {"GETFRAMECOUNT", "0", 0, true, "15"},
+        {"GETCURRENTFGCOLOR", "300", 0, true, nullptr},
+        {"GETCURRENTFGCOLOR", "-1", 0, true, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+        TFakeEventLoop caseLoop;
+        TFakeMessageBox caseMessages;
+        TFakeDdeNetwork caseNetwork{caseLoop};
+        platform.EventLoop = &caseLoop;
+        platform.MessageBox = &caseMessages;
+        platform.NewDdeChannel = [&] { return caseNetwork.NewChannel(); };
+        options.CloseAfterCommands = c.closeAfter;
+        StartHost();
+        caseNetwork.Server = c.running ? host.get() : nullptr;
+        host->Script = [&](const std::string& command, std::string& reply) {
+            reply = c.reply;
+            return command == c.command;
+        };
+        CreateForm();
+        if (c.fatalReply) {
+            ASSERT_FALSE(caseMessages.Shown.empty());
+            EXPECT_EQ(caseMessages.Shown.back().Title, "Fatal error");
+            EXPECT_EQ(caseMessages.Shown.back().Icon, TMessageIcon::Warning);
+            EXPECT_EQ(caseMessages.Shown.back().Text, kFatalText + std::string(c.fatalReply) + ")");
+            EXPECT_TRUE(caseLoop.ExitRequested());
+            EXPECT_FALSE(CurrentProject);
+        } else {
+            EXPECT_TRUE(caseMessages.Shown.empty());
+            EXPECT_FALSE(caseLoop.ExitRequested());
+            EXPECT_EQ(form->Display.GetFocusedIndex(), 0);
+        }
+        form.reset();
+        CurrentProject.reset();
+    }
+}
+
+// "EXIT" from the host ends the plugin at once: no further command, no box,
+// no settings written.
+TEST_F(DlgFloatingPaletteHost, ExitFromTheHostEndsAtOnce) {
+    options.ExitAfterCommands = 12; // inside the usage walk
+    StartHost();
+    CreateForm();
+    EXPECT_TRUE(loop.ExitRequested());
+    EXPECT_EQ(model->Commands().size(), 12u);
+    EXPECT_TRUE(messages.Shown.empty());
+    loop.Run();
+    EXPECT_TRUE(ini.Keys("settings").empty());
+    EXPECT_TRUE(pushedOnFrame.empty());
+}
+
+// A burst of changes gives one push about 100 ms after the first; a change
+// that comes due while a push waits is sent once that push ends, so the host
+// ends with the last palette.
+TEST_F(DlgFloatingPaletteHost, PreviewFollowsTheLastChange) {
+    Loaded();
+    ChangeEntry(0, 1, 1, 1);
+    RunFor(50);
+    ChangeEntry(1, 2, 2, 2);
+    RunFor(80);
+    EXPECT_EQ(pushedOnFrame.size(), 1u);
+    RunFor(200);
+    EXPECT_EQ(pushedOnFrame.size(), 1u);
+
+    model->Options().ReplyDelayMs = 300;
+    ChangeEntry(2, 3, 3, 3);
+    loop.Post(150, [&] { ChangeEntry(3, 4, 4, 4); }); // during the push
+    RunFor(1200);
+    EXPECT_EQ(pushedOnFrame.size(), 3u);
+    EXPECT_EQ(Entry(model->Frame(2), 3), (std::vector<uint8_t>{4, 4, 4}));
+    EXPECT_EQ(0,
+              std::memcmp(CurrentProject->GetCurrentPalette(2)->Colors(), WorkingPalette->Entries(), 1024));
+}
+
+// With "Preview" off nothing is pushed until OK, which pushes once.
+TEST_F(DlgFloatingPaletteHost, PreviewOffPushesOnlyOnOk) {
+    Loaded();
+    form->CheckBoxAutoUpdate.SetChecked(false);
+    ChangeEntry(0, 9, 9, 9);
+    RunFor(500);
+    EXPECT_TRUE(pushedOnFrame.empty());
+    form->btnOverallOk.Click();
+    EXPECT_EQ(pushedOnFrame.size(), 1u);
+    EXPECT_EQ(Entry(model->Frame(2), 0), (std::vector<uint8_t>{9, 9, 9}));
+    EXPECT_FALSE(form->Visible());
+}
+
+// Remapped pixels follow the new palette; unchecking "Remap" brings the
+// loaded pixels back with the new palette on the old indices.
+TEST_F(DlgFloatingPaletteHost, RemapOffRestoresTheLoadedPixels) {
+    Loaded();
+    const std::vector<uint8_t> loaded = Pixels(model->Frame(2));
+    form->checkBoxRemap.SetChecked(true);
+    const uint8_t index = loaded[0];
+    ChangeEntry(index, 0, 0, 0);
+    RunFor(300);
+    EXPECT_NE(Pixels(model->Frame(2)), loaded);
+    form->checkBoxRemap.SetChecked(false);
+    RunFor(300);
+    EXPECT_EQ(Pixels(model->Frame(2)), loaded);
+    EXPECT_EQ(Entry(model->Frame(2), index), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+// Cancel and the close box give the host its frame back as loaded, also when
+// the settings cannot be written (that is shown and the close goes on).
+TEST_F(DlgFloatingPaletteHost, CloseRestoresTheLoadedFrame) {
+    for (const bool failWrites : {false, true}) {
+        SCOPED_TRACE(failWrites);
+        Loaded();
+        ini.FailWrites = failWrites;
+        messages.Shown.clear();
+        const std::vector<uint8_t> loadedEntry = Entry(form->BackupFrame, 0);
+        ChangeEntry(0, 7, 7, 7);
+        RunFor(300);
+        EXPECT_EQ(Entry(model->Frame(2), 0), (std::vector<uint8_t>{7, 7, 7}));
+        form->btnOverallCancel.Click();
+        EXPECT_EQ(Entry(model->Frame(2), 0), loadedEntry);
+        EXPECT_FALSE(form->Visible());
+        const std::vector<std::string> expected =
+            failWrites ? std::vector<std::string>{"Unable to write to " + ini.Path()}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(Texts(), expected);
+        form.reset();
+        CurrentProject.reset();
+        network.Server = nullptr;
+        ini.FailWrites = false;
+    }
+}
+
+// A failed final push keeps the window open with its edits; OK again commits.
+TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
+    Loaded();
+    form->CheckBoxAutoUpdate.SetChecked(false);
+    ChangeEntry(5, 5, 5, 5);
+    clipboard.HeldOpenByOther = true;
+    form->btnOverallOk.Click();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot open clipboard"}));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->ModalResult(), TModalResult::None);
+    EXPECT_FALSE(loop.ExitRequested());
+    clipboard.HeldOpenByOther = false;
+    form->btnOverallOk.Click();
+    EXPECT_EQ(Entry(model->Frame(2), 5), (std::vector<uint8_t>{5, 5, 5}));
+    EXPECT_FALSE(form->Visible());
+}
+
+// OK or Cancel while a preview push waits sends nothing more until the reply
+// is in, then carries out the close.
+TEST_F(DlgFloatingPaletteHost, CloseDuringAPushWaitsForItsReply) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        Loaded();
+        const std::vector<uint8_t> loadedEntry = Entry(form->BackupFrame, 0);
+        model->Options().ReplyDelayMs = 300;
+        ChangeEntry(0, 6, 6, 6);
+        size_t commandsAtClick = 0;
+        loop.Post(200, [&] {
+            commandsAtClick = model->Commands().size();
+            (ok ? form->btnOverallOk : form->btnOverallCancel).Click();
+            EXPECT_EQ(model->Commands().size(), commandsAtClick);
+            EXPECT_TRUE(form->Visible());
+        });
+        RunFor(2000);
+        EXPECT_EQ(pushedOnFrame.size(), 2u);
+        const std::vector<uint8_t> expected = ok ? std::vector<uint8_t>{6, 6, 6} : loadedEntry;
+        EXPECT_EQ(Entry(model->Frame(2), 0), expected);
+        EXPECT_FALSE(form->Visible());
+        form.reset();
+        CurrentProject.reset();
+        pushedOnFrame.clear();
+        options.ReplyDelayMs = 0;
+    }
+}
+
+// A host that stops answering during a push cannot trap the user: a close
+// gives up after a few seconds, says so and ends without pushing again.
+TEST_F(DlgFloatingPaletteHost, SilentHostEndsTheCloseWithAMessage) {
+    Loaded();
+    model->Options().NeverReplyTo = "RECEIVEFRAME";
+    ChangeEntry(0, 6, 6, 6);
+    loop.Post(200, [&] { form->btnOverallCancel.Click(); });
+    RunFor(10000);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Quelmar does not answer. The plugin ends without sending the frame again."}));
+    EXPECT_EQ(pushedOnFrame.size(), 1u);
+    EXPECT_TRUE(loop.ExitRequested());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(ini.Keys("settings").size(), 14u);
+}
+
+// The settings through the window: the first run takes the host's
+// preferences; stored values are applied at start and written back in order.
+TEST_F(DlgFloatingPaletteHost, SettingsAreAppliedAndWrittenBack) {
+    registry.SetString(kPreferences, "redBits", "5");
+    registry.SetString(kPreferences, "greenBits", "6");
+    registry.SetString(kPreferences, "blueBits", "5");
+    registry.SetString(kPreferences, "stretchChannels", "1");
+    Loaded();
+    EXPECT_EQ(form->WindowLeft, (1000 - 205) / 2);
+    EXPECT_EQ(form->WindowTop, (800 - 290) / 2);
+    EXPECT_EQ(form->PageControlModes.ActivePage(), &form->TabSheetRGB);
+    EXPECT_TRUE(form->CheckBoxAutoUpdate.Checked());
+    EXPECT_TRUE(form->btnRangeSelectionCE.Down());
+    EXPECT_TRUE(form->btnRemoveColor.Down());
+    EXPECT_TRUE(form->btnSingleSelectCT.Down());
+    EXPECT_EQ(WorkingPalette->RedBits, 5);
+    EXPECT_EQ(WorkingPalette->GreenBits, 6);
+    EXPECT_EQ(WorkingPalette->BlueBits, 5);
+    EXPECT_TRUE(WorkingPalette->StretchRgbChannels);
+    EXPECT_EQ(form->LabelGreenChannelBits.Caption(), "64");
+    form->Close();
+    const std::vector<std::string> keys = {
+        "window.left", "window.top",  "window.width",    "window.height",     "area.id",
+        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",          "selectionModeCT",
+        "redBits",     "greenBits",   "blueBits",        "stretchRgbChannels"};
+    EXPECT_EQ(ini.Keys("settings"), keys);
+    EXPECT_EQ(ini.ReadString("settings", "greenBits", ""), "6");
+    EXPECT_EQ(ini.ReadString("settings", "stretchRgbChannels", ""), "1");
+    form.reset();
+    CurrentProject.reset();
+
+    ini.SetText("[settings]\nwindow.width=100\narea.id=3\nautoUpdate=0\nremapColors=1\n"
+                "selectionModeCE=RangeSelect\nmoveMode=swapColor\nselectionModeCT=rectangleSelect\n");
+    CreateForm();
+    EXPECT_EQ(form->WindowWidth, 205);
+    EXPECT_EQ(form->PageControlModes.ActivePage(), &form->tabsheetContrast);
+    EXPECT_FALSE(form->CheckBoxAutoUpdate.Checked());
+    EXPECT_TRUE(form->checkBoxRemap.Checked());
+    EXPECT_TRUE(form->btnRangeSelectionCE.Down());
+    EXPECT_TRUE(form->btnSwapColor.Down());
+    EXPECT_TRUE(form->btnRectangleSelectionCT.Down());
+    form.reset();
+    CurrentProject.reset();
+
+    ini.SetText("[settings]\narea.id=7\n");
+    CreateForm();
+    EXPECT_EQ(form->PageControlModes.ActivePage(), nullptr);
+    form->Close();
+    EXPECT_EQ(ini.ReadString("settings", "area.id", ""), "-1");
+}
+
+} // namespace
