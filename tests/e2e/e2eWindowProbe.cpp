@@ -43,6 +43,15 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+// A window that is still being set up (or one that hangs) must not hold the
+// probe: every question gets a few seconds, else counts as unanswered (0).
+LRESULT Ask(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, 3000, &result))
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
 std::string Text(HWND hwnd) {
     char text[512] = {};
     GetWindowTextA(hwnd, text, sizeof text);
@@ -62,11 +71,11 @@ void PrintTabs(HWND tabs) {
     if (!process)
         return;
     void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    const int count = static_cast<int>(Ask(tabs, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; remote && i < count; ++i) {
         RECT rect{};
         SIZE_T read = 0;
-        if (!SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
+        if (!Ask(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
             !ReadProcessMemory(process, remote, &rect, sizeof rect, &read))
             continue;
         MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&rect), 2);
@@ -78,17 +87,22 @@ void PrintTabs(HWND tabs) {
     CloseHandle(process);
 }
 
+// The text comes back through a buffer the system sizes on the list's side.
+// Asked across processes with the narrow message, Wine hands back the wide
+// text unconverted, so the wide message is asked and converted here.
 void PrintListItems(HWND list) {
-    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int count = static_cast<int>(Ask(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const int length = static_cast<int>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
-        if (length < 0)
-            continue;
-        std::vector<char> text(static_cast<size_t>(length) + 1);
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        std::printf("item\t%d\t%s\n", i, text.data());
+        std::vector<wchar_t> wide(4096, L'\0');
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()),
+                            SMTO_ABORTIFHUNG, 3000, &ignored);
+        wide.back() = L'\0';
+        char text[4096] = {};
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, text, sizeof text - 1, nullptr, nullptr);
+        std::printf("item\t%d\t%s\n", i, text);
     }
-    std::printf("selected\t%d\n", static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+    std::printf("selected\t%d\n", static_cast<int>(Ask(list, LB_GETCURSEL, 0, 0)));
 }
 
 BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
@@ -104,8 +118,7 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
     else if (name == "ListBox" || name == "LISTBOX")
         PrintListItems(hwnd);
     else if (name == "Button" || name == "BUTTON")
-        std::printf("check\t%s\t%d\n", Text(hwnd).c_str(),
-                    static_cast<int>(SendMessageA(hwnd, BM_GETCHECK, 0, 0)));
+        std::printf("check\t%s\t%d\n", Text(hwnd).c_str(), static_cast<int>(Ask(hwnd, BM_GETCHECK, 0, 0)));
     return TRUE;
 }
 

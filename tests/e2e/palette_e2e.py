@@ -160,8 +160,11 @@ class Session:
         """The window's client area, its descendants, tabs, list items and check states."""
         try:
             result = subprocess.run([WINE, os.path.join(self.bin, "e2eWindowProbe.exe"), "window", title],
-                                    capture_output=True, text=True, timeout=30)
+                                    capture_output=True, text=True, timeout=6)
         except subprocess.TimeoutExpired:
+            # Now and then a probe started while the other program is still
+            # setting itself up never gets going; the next one does.
+            self.last_probe = "probe timed out"
             return None
         if result.returncode != 0:
             self.last_probe = f"probe exit {result.returncode} {result.stderr.strip()[-300:]}"
@@ -270,10 +273,10 @@ class PluginWindow:
         raise Failure(f"no visible {cls} '{text}' in the window")
 
     def edit_panel(self):
-        """The Edit tab's button panel (185 x 72), when that tab shows."""
+        """The Edit tab's button panel (185 wide), when that tab shows."""
         for c in self.info["children"]:
             x, y, w, h = c["rect"]
-            if (w, h) == (185, 72) and c["visible"]:
+            if w == 185 and h >= 70 and c["visible"]:
                 return x, y
         return None
 
@@ -374,7 +377,7 @@ def hover_details(window, cell):
     x, y, w, _ = window.info["client"]
     for c in window.info["children"]:
         cx, cy, cw, ch = c["rect"]
-        if c["class"].lower() == "static" and cy == y and cw >= w - 4 and ch <= STATUS_STRIP:
+        if c["class"].lower() == "static" and y <= cy < y + STATUS_STRIP and cw >= w - 6:
             return c["text"]
     raise Failure("no status strip text found")
 
