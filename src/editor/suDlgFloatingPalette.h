@@ -277,6 +277,12 @@ public:
     void UpdateEditButtons();
     void CancelPendingOperation();
     void RefreshHistoryList();
+    void UpdateMoveMode();
+
+    // Runs the single colour dialog modally for a palette entry: it writes the
+    // colour into WorkingPalette while the user edits, puts the old one back on
+    // Cancel, and answers true for OK. Unset, a double click edits nothing.
+    std::function<bool(int index)> EditSingleColor;
 
     // ---- Host link: start-up, project load, preview and commit, usage count,
     //      settings (suDlgFloatingPaletteHost.cpp)
@@ -311,6 +317,18 @@ private:
     void FitContrastBars();
 
     // ---- Editing (suDlgFloatingPaletteEdit.cpp)
+    bool CanEditPalette() const;
+    bool IsLinearRange() const;
+    void RecordOperation(const char* name);
+    void FinishLiveEdit();
+    void CommitColorAdjustment();
+    void ApplyTransform(const char* name, const std::function<void()>& transform);
+    void SortBy(SortKind kind);
+
+    int32_t DragAnchor = -1;
+    int32_t DragStartOffset = 0;
+    bool Dragging = false;
+    TPoint LastDownPoint;
 
     // ---- Host link (suDlgFloatingPaletteHost.cpp)
     void StorePreviewPalette();
