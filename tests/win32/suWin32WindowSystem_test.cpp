@@ -72,4 +72,19 @@ TEST(WindowDiscovery, MovingTheScrollBarChangesTheCurrentFrame) {
     EXPECT_EQ(frame, 4);
 }
 
+// The host draws its panel a little after a command, but the scroll bar
+// holds the new frame as soon as the command is answered.
+TEST(WindowDiscovery, FrameChangeByCommandMovesTheScrollBarAtOnce) {
+    THostSimProcess host("--scroll=3");
+    ASSERT_TRUE(host.IsReady());
+    TWin32WindowSystem windows;
+    TTestPlatform platform;
+    TPluginInterface link(platform.Platform);
+    ASSERT_TRUE(link.Connect());
+    ASSERT_TRUE(link.GotoFrame(12));
+    EXPECT_EQ(PositionOf(windows, reinterpret_cast<TWindowHandle>(host.Window())), 12);
+    ASSERT_TRUE(link.GotoFrame(5));
+    EXPECT_EQ(PositionOf(windows, reinterpret_cast<TWindowHandle>(host.Window())), 5);
+}
+
 } // namespace

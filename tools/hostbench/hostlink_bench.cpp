@@ -2,6 +2,12 @@
 // a command round trip through TPluginInterface beside the same round trip
 // made by a bare DDEML client, measured alternately in one run, and the
 // frame transfers both ways at two sizes. Prints medians and the ratio.
+// Then the start-up usage walk's steps (GOTOFRAME, SENDFRAME, clipboard read)
+// on a second link, against a hidden host and a host whose window is on the
+// screen, each twice in turn, so that what the host spends on showing the
+// frame is told apart from what the plugin spends. Host programs named on the
+// command line (beside this one) are walked in turn as well, to compare
+// builds of the stand-in in one run.
 #include "platform/win32/suWin32Handles.h"
 
 #include <algorithm>
@@ -16,6 +22,8 @@ namespace {
 
 constexpr int kRounds = 300;
 constexpr int kFrameRounds = 30;
+constexpr int kWalkFrames = 24;
+constexpr int kWalkRounds = 2 * kWalkFrames;
 
 double NowMs() {
     LARGE_INTEGER counter, frequency;
@@ -36,12 +44,13 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of("\\/"));
 }
 
-// The host stand-in, hidden, until the process ends.
+// The host stand-in, hidden unless asked, until the process ends.
 class THost {
 public:
-    THost() {
-        const std::string program = ProgramFolder() + "\\hostsim.exe";
-        std::string line = "\"" + program + "\" --hidden --title=QuelmarBenchHost";
+    explicit THost(bool hidden = true, const std::string& name = "hostsim.exe") {
+        const std::string program = ProgramFolder() + "\\" + name;
+        std::string line = "\"" + program + "\" --title=QuelmarBenchHost --frames=" +
+                           std::to_string(kWalkFrames) + (hidden ? " --hidden" : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
@@ -132,9 +141,76 @@ void FillFrame(TFrameBitmap8& frame, int width, int height) {
         frame.PixelData()[i] = static_cast<uint8_t>(i * 13);
 }
 
+struct TWalkTimes {
+    std::vector<double> Goto, Send, Read, Frame, BareGoto, BareSend;
+};
+
+// One frame of the walk at a time, as the palette window's walk makes it,
+// on a link of its own beside the main one.
+bool MeasureWalk(const std::string& hostProgram, bool hidden, TWalkTimes& times) {
+    THost host(hidden, hostProgram);
+    if (!host.IsUp())
+        return false;
+    TWin32Platform windows("hostlink_bench");
+    TPluginInterface main(windows.Platform());
+    TPluginInterface walker(windows.Platform());
+    TBareClient bare;
+    if (!main.Connect() || !walker.Connect() || !bare.Connect())
+        return false;
+    for (int round = 0; round < kWalkRounds; ++round) {
+        const int32_t frame = round % kWalkFrames + 1;
+        const double start = NowMs();
+        const bool moved = walker.GotoFrame(frame);
+        const double moveEnd = NowMs();
+        walker.SendCommand("SENDFRAME");
+        const bool sent = walker.Succeeded;
+        const double sendEnd = NowMs();
+        std::string error;
+        walker.ReadFrameFromClipboard(error);
+        const double end = NowMs();
+        if (!moved || !sent || !error.empty())
+            return false;
+        times.Goto.push_back(moveEnd - start);
+        times.Send.push_back(sendEnd - moveEnd);
+        times.Read.push_back(end - sendEnd);
+        times.Frame.push_back(end - start);
+        const std::string command = "GOTOFRAME(" + std::to_string(kWalkFrames - frame + 1) + ")";
+        const double bareStart = NowMs();
+        bare.Command(command.c_str());
+        const double bareMoveEnd = NowMs();
+        bare.Command("SENDFRAME");
+        times.BareGoto.push_back(bareMoveEnd - bareStart);
+        times.BareSend.push_back(NowMs() - bareMoveEnd);
+    }
+    return true;
+}
+
+void PrintWalk(const std::string& hostProgram, const char* label, const TWalkTimes& times) {
+    std::printf("walk, %s %s, median of %zu frames: GOTOFRAME %.3f ms, SENDFRAME %.3f ms, clipboard read "
+                "%.3f ms, frame %.3f ms; bare DDEML GOTOFRAME %.3f ms, SENDFRAME %.3f ms\n",
+                hostProgram.c_str(), label, times.Frame.size(), Median(times.Goto), Median(times.Send), Median(times.Read),
+                Median(times.Frame), Median(times.BareGoto), Median(times.BareSend));
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::vector<std::string> hosts{"hostsim.exe"};
+    hosts.insert(hosts.end(), argv + 1, argv + argc);
+    std::vector<TWalkTimes> hidden(hosts.size()), shown(hosts.size());
+    for (int turn = 0; turn < 2; ++turn) {
+        for (size_t h = 0; h < hosts.size(); ++h) {
+            if (!MeasureWalk(hosts[h], true, hidden[h]) || !MeasureWalk(hosts[h], false, shown[h])) {
+                std::printf("walk failed with %s\n", hosts[h].c_str());
+                return 1;
+            }
+        }
+    }
+    for (size_t h = 0; h < hosts.size(); ++h) {
+        PrintWalk(hosts[h], "hidden", hidden[h]);
+        PrintWalk(hosts[h], "shown ", shown[h]);
+    }
+
     THost host;
     if (!host.IsUp()) {
         std::printf("hostsim.exe did not start\n");

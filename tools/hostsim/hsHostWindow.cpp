@@ -13,6 +13,11 @@ constexpr int kPanelHeight = 44;
 constexpr int kSwatch = 14;
 constexpr int kMargin = 8;
 constexpr int kExitButtonId = 100;
+constexpr UINT_PTR kRepaintTimerId = 1;
+// How long the screen may lag behind commands. Drawing the panel's scroll bar
+// takes 5-18 ms under Wine, so a repaint after every command of a burst (the
+// plugin's usage walk sends two per frame) would double its cost.
+constexpr UINT kRepaintDelayMs = 100;
 
 // The control panel's scroll bar is a plain scroll bar under the class name
 // the plugin looks for.
@@ -66,6 +71,7 @@ bool THostWindow::Create(const std::string& title, bool show) {
         CreateWindowA("BUTTON", "Send EXIT", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, m_panel,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kExitButtonId)), instance, nullptr);
     UpdateScrollBar(m_scrollPosition);
+    ShowPanel();
     Layout();
 
     m_server = std::make_unique<THostImageServer>(m_model, m_window);
@@ -79,7 +85,8 @@ bool THostWindow::Create(const std::string& title, bool show) {
 }
 
 // Position 0 (no valid frame) can be shown for tests of a host whose panel
-// reads 0, so the range starts there when asked to.
+// reads 0, so the range starts there when asked to. The position is stored at
+// once, for whoever reads the scroll bar; it is drawn by ShowPanel.
 void THostWindow::UpdateScrollBar(int32_t position) {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
@@ -88,15 +95,41 @@ void THostWindow::UpdateScrollBar(int32_t position) {
     info.nMax = std::max(1, m_model.FrameCount());
     info.nPage = 1;
     info.nPos = position;
-    SetScrollInfo(m_scrollBar, SB_CTL, &info, TRUE);
-    const std::string text =
-        "Frame " + std::to_string(position) + " of " + std::to_string(m_model.FrameCount());
-    SetWindowTextA(m_label, text.c_str());
+    SetScrollInfo(m_scrollBar, SB_CTL, &info, FALSE);
+    m_scrollPosition = position;
+    m_shownFrameCount = m_model.FrameCount();
 }
 
+void THostWindow::ShowPanel() {
+    const std::string text =
+        "Frame " + std::to_string(m_scrollPosition) + " of " + std::to_string(m_shownFrameCount);
+    SetWindowTextA(m_label, text.c_str());
+    InvalidateRect(m_scrollBar, nullptr, TRUE);
+}
+
+// Runs inside the DDE callback after every command. The model's state is in
+// the scroll bar at once; the screen follows at most kRepaintDelayMs later,
+// with one repaint for a whole run of commands.
 void THostWindow::ShowCurrentFrame() {
-    UpdateScrollBar(m_model.CurrentFrame());
-    InvalidateRect(m_window, nullptr, FALSE);
+    if (m_model.CurrentFrame() != m_scrollPosition || m_model.FrameCount() != m_shownFrameCount) {
+        UpdateScrollBar(m_model.CurrentFrame());
+        m_panelStale = true;
+    }
+    m_frameStale = true;
+    if (!m_repaintPending && SetTimer(m_window, kRepaintTimerId, kRepaintDelayMs, nullptr) != 0)
+        m_repaintPending = true;
+    if (!m_repaintPending)
+        Repaint();
+}
+
+void THostWindow::Repaint() {
+    KillTimer(m_window, kRepaintTimerId);
+    m_repaintPending = false;
+    if (m_panelStale)
+        ShowPanel();
+    if (m_frameStale)
+        InvalidateRect(m_window, nullptr, FALSE);
+    m_panelStale = m_frameStale = false;
 }
 
 void THostWindow::Layout() {
@@ -139,8 +172,10 @@ void THostWindow::Scroll(WPARAM request) {
     default:
         break;
     }
-    if (m_model.SetCurrentFrame(position))
+    if (m_model.SetCurrentFrame(position)) {
         ShowCurrentFrame();
+        Repaint();
+    }
 }
 
 // The frame is drawn from the same CF_DIB block that goes to the clipboard,
@@ -205,6 +240,10 @@ LRESULT THostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_HSCROLL:
         Scroll(wParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRepaintTimerId)
+            Repaint();
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kExitButtonId && m_server)

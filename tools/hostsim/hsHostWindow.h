@@ -32,9 +32,15 @@ private:
     void Scroll(WPARAM request);
     void ShowCurrentFrame();
     void UpdateScrollBar(int32_t position);
+    void ShowPanel();
+    void Repaint();
 
     THostModel& m_model;
     int32_t m_scrollPosition;
+    int32_t m_shownFrameCount = -1;
+    bool m_panelStale = false;
+    bool m_frameStale = false;
+    bool m_repaintPending = false;
     HWND m_window = nullptr;
     HWND m_panel = nullptr;
     HWND m_scrollBar = nullptr;
