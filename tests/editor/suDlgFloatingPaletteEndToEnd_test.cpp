@@ -7,18 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/suProjectEntry.h"
 #include "hsFakeHost.h"
-#include "hsHostModel.h"
-#include "palette/apRGBPalette.h"
-#include "platform/fake/suFakeClipboard.h"
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeIniFile.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeProcessStarter.h"
-#include "platform/fake/suFakeRegistry.h"
-#include "platform/fake/suFakeWindowSystem.h"
+#include "tsWindowOverFakeHost.h"
 
 namespace {
 
@@ -30,31 +20,8 @@ constexpr int kEditedFrame = 2;
 // starts beside the in-process host, loads the control panel's frame and
 // counts usage over all frames, and every edit reaches the host through the
 // preview timer, the clipboard and RECEIVEFRAME.
-class DlgFloatingPaletteEndToEnd : public ::testing::Test {
+class DlgFloatingPaletteEndToEnd : public TWindowOverFakeHost {
 protected:
-    void SetUp() override {
-        CurrentProject.reset();
-        m_savedPalette = WorkingPalette;
-        WorkingPalette = &m_palette;
-        m_savedScreen = TForm::ScreenSize();
-        TForm::SetScreenSize({1000, 800});
-        platform.EventLoop = &loop;
-        platform.Clipboard = &clipboard;
-        platform.WindowSystem = &windows;
-        platform.Registry = &registry;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.SettingsFile = &ini;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
-    }
-
-    void TearDown() override {
-        form.reset();
-        CurrentProject.reset();
-        WorkingPalette = m_savedPalette;
-        TForm::SetScreenSize(m_savedScreen);
-    }
-
     // Three frames sharing one palette of distinct colours. The edited frame
     // uses 10..15 with different counts, beside other entries; the other
     // frames add to some of those counts, so the counts over all frames tell
@@ -90,14 +57,6 @@ protected:
         network.Server = host.get();
         const TWindowHandle main = windows.AddWindow(0, options.Title, "TApplication");
         windows.AddWindow(main, "", "TScrollBar", options.ScrollPosition);
-    }
-
-    void RunFor(uint32_t ms) {
-        const uint64_t end = loop.NowMs() + ms;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
-            loop.ProcessMessages();
-        }
     }
 
     // The centre of a cell in the paint box, from the grid picture's cells.
@@ -142,26 +101,9 @@ protected:
         EXPECT_EQ(differing, 0) << "pixels whose colour changed in the host";
     }
 
-    TFakeEventLoop loop;
-    TFakeClipboard clipboard;
-    TFakeWindowSystem windows;
-    TFakeRegistry registry;
-    TFakeMessageBox messages;
-    TFakeProcessStarter starter;
-    TFakeIniFile ini;
-    TFakeDdeNetwork network{loop};
-    TPlatform platform;
-    THostOptions options;
-    std::unique_ptr<THostModel> model;
     std::unique_ptr<TFakeHost> host;
-    std::unique_ptr<TDlgFloatingPalette> form;
     uint8_t originalPalette[TFrameBitmap8::kPaletteBytes] = {};
     std::vector<uint8_t> originalPixels;
-
-private:
-    TRGBPalette m_palette;
-    TRGBPalette* m_savedPalette = nullptr;
-    TPoint m_savedScreen;
 };
 
 // Entries 10..12 dragged three cells to the right in move mode with "Remap"
@@ -171,9 +113,7 @@ private:
 // again; OK commits once more and closes.
 TEST_F(DlgFloatingPaletteEndToEnd, MoveThreeEntriesRightPreviewApplyAndCommit) {
     StartHost();
-    form = std::make_unique<TDlgFloatingPalette>();
-    form->Platform = &platform;
-    form->FormCreate();
+    CreateForm();
     ASSERT_TRUE(CurrentProject);
     form->Show();
     RunFor(300);

@@ -8,19 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/suProjectEntry.h"
 #include "hsFakeHost.h"
-#include "hsHostModel.h"
-#include "palette/apRGBPalette.h"
-#include "platform/fake/suFakeClipboard.h"
 #include "platform/fake/suFakeDdeChannel.h"
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeIniFile.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeProcessStarter.h"
-#include "platform/fake/suFakeRegistry.h"
-#include "platform/fake/suFakeWindowSystem.h"
+#include "tsWindowOverFakeHost.h"
 
 namespace {
 
@@ -52,31 +42,8 @@ private:
     THostModel& m_model;
 };
 
-class DlgFloatingPaletteHost : public ::testing::Test {
+class DlgFloatingPaletteHost : public TWindowOverFakeHost {
 protected:
-    void SetUp() override {
-        CurrentProject.reset();
-        m_savedPalette = WorkingPalette;
-        WorkingPalette = &palette;
-        m_savedScreen = TForm::ScreenSize();
-        TForm::SetScreenSize({1000, 800});
-        platform.EventLoop = &loop;
-        platform.Clipboard = &clipboard;
-        platform.WindowSystem = &windows;
-        platform.Registry = &registry;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.SettingsFile = &ini;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
-    }
-
-    void TearDown() override {
-        form.reset();
-        CurrentProject.reset();
-        WorkingPalette = m_savedPalette;
-        TForm::SetScreenSize(m_savedScreen);
-    }
-
     // A host of three 4 x 2 frames showing frame 2, with its main window and
     // control panel.
     void StartHost(int frames = 3) {
@@ -98,12 +65,6 @@ protected:
         };
     }
 
-    void CreateForm() {
-        form = std::make_unique<TDlgFloatingPalette>();
-        form->Platform = &platform;
-        form->FormCreate();
-    }
-
     // Host and window, loaded and idle.
     void Loaded() {
         options.ScrollPosition = 2;
@@ -113,14 +74,6 @@ protected:
         form->Show();
         RunFor(300);
         pushedOnFrame.clear();
-    }
-
-    void RunFor(uint32_t ms) {
-        const uint64_t end = loop.NowMs() + ms;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
-            loop.ProcessMessages();
-        }
     }
 
     // Changes one palette entry the way an editing handler does.
@@ -146,27 +99,10 @@ protected:
         return out;
     }
 
-    TFakeEventLoop loop;
-    TFakeClipboard clipboard;
-    TFakeWindowSystem windows;
-    TFakeRegistry registry;
-    TFakeMessageBox messages;
-    TFakeProcessStarter starter;
-    TFakeIniFile ini;
-    TFakeDdeNetwork network{loop};
-    TPlatform platform;
-    THostOptions options;
-    std::unique_ptr<THostModel> model;
     std::unique_ptr<TScriptedHost> host;
-    TRGBPalette palette;
-    std::unique_ptr<TDlgFloatingPalette> form;
     std::vector<int32_t> pushedOnFrame;
     std::vector<int> progress;
     std::function<void(const std::string& command)> onCommand;
-
-private:
-    TRGBPalette* m_savedPalette = nullptr;
-    TPoint m_savedScreen;
 };
 
 // Without a host or its control panel the program ends at once: no settings
