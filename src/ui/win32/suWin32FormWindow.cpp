@@ -351,6 +351,15 @@ bool HandleChildMessages(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LR
     }
 }
 
+// WM_PAINT for the windows of our own that the peer draws itself.
+LRESULT PaintPeer(HWND window, TWin32Peer& peer) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    peer.Paint(dc);
+    EndPaint(window, &ps);
+    return 0;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -418,13 +427,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(window, &ps);
-        peer->Paint(dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintPeer(window, *peer);
     case WM_SETCURSOR:
         if (HandleCursor(PeerOf(reinterpret_cast<HWND>(wParam)), lParam))
             return TRUE;
@@ -464,13 +468,8 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(window, &ps);
-        peer->Paint(dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintPeer(window, *peer);
     case BM_CLICK:
         if (isButton)
             static_cast<TSpeedButton&>(c).Click();
