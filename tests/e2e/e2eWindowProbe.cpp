@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "host/suDibCodec.h"
 #include "hsHostModel.h"
 #include "hsSampleAnimation.h"
 #include "platform/fake/suFakeClipboard.h"
@@ -148,18 +147,7 @@ int WriteSampleFrame(int frames, int number, const std::string& path) {
     AddSharedPaletteSample(model, frames);
     if (number < 1 || number > model.FrameCount())
         return 1;
-    const TFrameBitmap8& frame = model.Frame(number);
-    const size_t size = DibBlockSize(frame.Width(), frame.Height());
-    std::vector<uint8_t> file(14 + size);
-    const uint32_t fileSize = static_cast<uint32_t>(file.size());
-    const uint32_t pixelOffset = 14 + static_cast<uint32_t>(kDibHeaderSize + kDibColorTableSize);
-    file[0] = 'B';
-    file[1] = 'M';
-    for (int i = 0; i < 4; ++i) {
-        file[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
-        file[10 + i] = static_cast<uint8_t>(pixelOffset >> (8 * i));
-    }
-    EncodeDib(frame, file.data() + 14);
+    const std::vector<uint8_t> file = BmpFileOf(model.Frame(number));
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return out ? 0 : 1;

@@ -170,11 +170,7 @@ std::string THostModel::ReceiveFrame() {
     return "OK";
 }
 
-// Each received frame as a .bmp file (file header, then the CF_DIB block),
-// numbered in the order received.
-void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
-    if (m_options.DumpFolder.empty())
-        return;
+std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame) {
     const size_t size = DibBlockSize(frame.Width(), frame.Height());
     std::vector<uint8_t> file(14 + size);
     const uint32_t fileSize = static_cast<uint32_t>(file.size());
@@ -186,6 +182,14 @@ void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
         file[10 + i] = static_cast<uint8_t>(pixelOffset >> (8 * i));
     }
     EncodeDib(frame, file.data() + 14);
+    return file;
+}
+
+// Each received frame as a .bmp file, numbered in the order received.
+void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
+    if (m_options.DumpFolder.empty())
+        return;
+    const std::vector<uint8_t> file = BmpFileOf(frame);
     char name[32];
     std::snprintf(name, sizeof name, "received_%04d.bmp", m_received);
     std::ofstream out(m_options.DumpFolder + "/" + name, std::ios::binary);

@@ -16,6 +16,10 @@ struct THostResponse {
     std::string Reply;
 };
 
+// A frame as the .bmp file the stand-in dumps for a received frame: the file
+// header, then the frame's CF_DIB block.
+std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame);
+
 // The host's side of the plugin contract, shared by the in-process fake host
 // and the stand-in program: an animation of 8-bit frames (numbered from 1)
 // with a current frame, and the image server's commands with their replies.
