@@ -23,41 +23,6 @@ const char* MoveOperationName(int moveMode) {
     }
 }
 
-// Where every colour of a swap or a move ended up, as the grid shows it. The
-// placement alone names only the moved block; the colours it displaces also move,
-// and their usage counts must go with them. The chains follow the grid display's
-// own rules, so counts and colours cannot part.
-IndexMap CompleteMoveMap(const TPaletteEditDisplay& display) {
-    const IndexMap& placement = display.Placement;
-    IndexMap map = placement;
-    if (display.GetMoveMode() == TPaletteEditDisplay::kMoveSwap) {
-        bool isSource[kPaletteEntries] = {};
-        for (int c = 0; c < kPaletteEntries; ++c)
-            if (placement[c] >= 0)
-                isSource[placement[c]] = true;
-        for (int c = 0; c < kPaletteEntries; ++c) {
-            if (placement[c] < 0 || isSource[c])
-                continue;
-            int free = placement[c];
-            for (int steps = 0; placement[free] >= 0 && steps < kPaletteEntries; ++steps)
-                free = placement[free];
-            map[free] = c;
-        }
-    } else if (display.GetMoveMode() == TPaletteEditDisplay::kMoveColors) {
-        int next = 0;
-        for (int c = 0; c < kPaletteEntries; ++c) {
-            if (placement[c] >= 0)
-                continue;
-            while (next < kPaletteEntries && display.Selection[next] >= 0)
-                ++next;
-            if (next >= kPaletteEntries)
-                break;
-            map[c] = next++;
-        }
-    }
-    return map;
-}
-
 } // namespace
 
 // ---- Shared helpers
@@ -451,7 +416,7 @@ void TDlgFloatingPalette::btnOkCEClick() {
     if (Display.GetMoveOffset() == 0 || !CanEditPalette())
         return;
     const int moveMode = Display.GetMoveMode();
-    const IndexMap map = CompleteMoveMap(Display);
+    const IndexMap map = Display.MoveSources();
 
     WorkingPalette->SetPalette(Display.BasePalette.Entries());
     RecordOperation(MoveOperationName(moveMode));

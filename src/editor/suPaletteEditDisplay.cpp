@@ -296,6 +296,46 @@ void TPaletteEditDisplay::UpdatePreview() {
     BuildShownPalette();
 }
 
+// Swap: each moved colour goes to its destination, and the colour it displaces
+// goes back to the source. When the block overlaps its own destination, the
+// source cell may itself receive a moved colour; the displaced colour then
+// follows the chain of sources to the cell the block left free. Without that a
+// block swapped one cell on would lose the colour next to it and show another
+// twice. Move: the unselected colours fill the free cells in their old order;
+// there are exactly as many of them as free cells. Copy and move-and-blacken
+// displace nothing, so their sources are the placement.
+IndexMap TPaletteEditDisplay::MoveSources() const {
+    IndexMap sources = Placement;
+    if (MoveOffset == 0)
+        return sources;
+    if (MoveMode == kMoveSwap) {
+        bool isSource[kPaletteEntries] = {};
+        for (int c = 0; c < kPaletteEntries; ++c)
+            if (Placement[c] >= 0)
+                isSource[Placement[c]] = true;
+        for (int c = 0; c < kPaletteEntries; ++c) {
+            if (Placement[c] < 0 || isSource[c])
+                continue;
+            int free = Placement[c];
+            for (int steps = 0; Placement[free] >= 0 && steps < kPaletteEntries; ++steps)
+                free = Placement[free];
+            sources[free] = c;
+        }
+    } else if (MoveMode == kMoveColors) {
+        int next = 0;
+        for (int c = 0; c < kPaletteEntries; ++c) {
+            if (Placement[c] >= 0)
+                continue;
+            while (next < kPaletteEntries && Selection[next] >= 0)
+                ++next;
+            if (next >= kPaletteEntries)
+                break;
+            sources[c] = next++;
+        }
+    }
+    return sources;
+}
+
 // Builds ShownPalette from BasePalette and Placement for the current MoveMode.
 void TPaletteEditDisplay::BuildShownPalette() {
     const uint8_t* base = BasePalette.Entries();
@@ -304,45 +344,21 @@ void TPaletteEditDisplay::BuildShownPalette() {
         for (int c = 0; c < kPaletteEntries; ++c)
             ShownPalette.SetColor(c, BasePalette.GetColor(Placement[c] >= 0 ? Placement[c] : c));
         break;
-    case kMoveSwap: {
-        // Each moved colour goes to its destination, and the colour it displaces goes
-        // back to the source. When the block overlaps its own destination, the source
-        // cell may itself receive a moved colour; the displaced colour then follows the
-        // chain of sources to the cell the block left free. Without that a block
-        // swapped one cell on would lose the colour next to it and show another twice.
-        bool isSource[kPaletteEntries] = {};
-        for (int c = 0; c < kPaletteEntries; ++c)
-            if (Placement[c] >= 0)
-                isSource[Placement[c]] = true;
-        ShownPalette.SetPalette(base);
-        for (int c = 0; c < kPaletteEntries; ++c)
-            if (Placement[c] >= 0)
-                ShownPalette.SetColor(c, BasePalette.GetColor(Placement[c]));
-        for (int c = 0; c < kPaletteEntries; ++c) {
-            if (Placement[c] < 0 || isSource[c])
-                continue;
-            int free = Placement[c];
-            for (int steps = 0; Placement[free] >= 0 && steps < kPaletteEntries; ++steps)
-                free = Placement[free];
-            ShownPalette.SetColor(free, BasePalette.GetColor(c));
-        }
-        break;
-    }
+    case kMoveSwap:
     case kMoveColors: {
-        // The unselected colours fill the free cells in their old order; there are
-        // exactly as many of them as free cells.
-        int next = 0;
+        // Placed cells take the moved colours as palette writes; the colours a
+        // move closes up keep their flags bytes.
+        const IndexMap sources = MoveSources();
+        ShownPalette.SetPalette(base);
         for (int c = 0; c < kPaletteEntries; ++c) {
-            if (Placement[c] >= 0) {
-                ShownPalette.SetColor(c, BasePalette.GetColor(Placement[c]));
+            if (sources[c] < 0)
                 continue;
+            if (Placement[c] >= 0 || MoveMode == kMoveSwap) {
+                ShownPalette.SetColor(c, BasePalette.GetColor(sources[c]));
+            } else {
+                const uint8_t* e = base + 4 * sources[c];
+                ShownPalette.SetRGB(c, e[0], e[1], e[2]);
             }
-            while (next < kPaletteEntries && Selection[next] >= 0)
-                ++next;
-            if (next >= kPaletteEntries)
-                break;
-            const uint8_t* e = base + 4 * next++;
-            ShownPalette.SetRGB(c, e[0], e[1], e[2]);
         }
         break;
     }

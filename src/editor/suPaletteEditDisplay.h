@@ -57,6 +57,10 @@ public:
     int GetMoveOffset() const { return MoveOffset; }
     void UpdatePreview();
     void ApplyMove();
+    // For each cell, the base-palette index whose colour the pending operation
+    // shows there, or -1 where the cell keeps its own colour. For a swap or a
+    // move this also names the displaced colours, which Placement does not.
+    IndexMap MoveSources() const;
 
     void ResetAdjustments();
     void ApplyHSBC();
