@@ -34,14 +34,21 @@ protected:
         network.Server = host.get();
     }
 
-    std::unique_ptr<TPluginInterface> NewLink() {
+    // The fixture's message box and process starter over the given loop,
+    // clipboard and DDE network.
+    TPlatform PlatformOver(TFakeEventLoop& onLoop, TFakeClipboard& onClipboard,
+                           TFakeDdeNetwork& onNetwork) {
         TPlatform platform;
-        platform.EventLoop = &loop;
-        platform.Clipboard = &clipboard;
+        platform.EventLoop = &onLoop;
+        platform.Clipboard = &onClipboard;
         platform.MessageBox = &messages;
         platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
-        return std::make_unique<TPluginInterface>(platform);
+        platform.NewDdeChannel = [&onNetwork] { return onNetwork.NewChannel(); };
+        return platform;
+    }
+
+    std::unique_ptr<TPluginInterface> NewLink() {
+        return std::make_unique<TPluginInterface>(PlatformOver(loop, clipboard, network));
     }
 
     std::unique_ptr<TPluginInterface> ConnectedLink() {
@@ -169,13 +176,7 @@ TEST_F(PluginInterface, ExitInAnyCaseEndsTheProgramAfterTheCommand) {
         runModel.AddTestFrames(1, 4, 4);
         TFakeHost runHost(runModel);
         runNetwork.Server = &runHost;
-        TPlatform platform;
-        platform.EventLoop = &runLoop;
-        platform.Clipboard = &runClipboard;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [&] { return runNetwork.NewChannel(); };
-        TPluginInterface link(platform);
+        TPluginInterface link(PlatformOver(runLoop, runClipboard, runNetwork));
         ASSERT_TRUE(link.Connect());
 
         bool finished = false;
@@ -222,13 +223,7 @@ TEST_F(PluginInterface, HostClosingTheConversationFailsTheWaitAndLaterCommands) 
         TFakeHost runHost(runModel);
         runHost.AnnounceClose = announce;
         runNetwork.Server = &runHost;
-        TPlatform platform;
-        platform.EventLoop = &runLoop;
-        platform.Clipboard = &clipboard;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [&] { return runNetwork.NewChannel(); };
-        TPluginInterface link(platform);
+        TPluginInterface link(PlatformOver(runLoop, clipboard, runNetwork));
         ASSERT_TRUE(link.Connect());
         int32_t n = 0;
         EXPECT_TRUE(link.GetFrameCount(n));
@@ -369,13 +364,7 @@ TEST_F(PluginInterface, FetchFailuresReportTheirMessageAndKeepTheFrame) {
         slowModel.AddTestFrames(1, 6, 2);
         TFakeHost slowHost(slowModel);
         network.Server = &slowHost;
-        TPlatform platform;
-        platform.EventLoop = &loop;
-        platform.Clipboard = &spoilt;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
-        TPluginInterface link(platform);
+        TPluginInterface link(PlatformOver(loop, spoilt, network));
         ASSERT_TRUE(link.Connect());
         std::memset(link.Frame.PixelData(), 9, 16);
         loop.Post(20, [&] { c.Spoil(spoilt); });
