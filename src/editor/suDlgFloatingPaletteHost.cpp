@@ -186,8 +186,7 @@ void TDlgFloatingPalette::GatherColorUsage() {
         return;
     }
 
-    ProgressBar.SetPosition(0);
-    ProgressBar.SetVisible(true);
+    ShowProgress(0, HostFrameCount);
     SetCursor(kCursorHourGlass);
     for (int32_t i = 1; i <= HostFrameCount; ++i) {
         bool ok = walker.GotoFrame(i);
@@ -199,9 +198,9 @@ void TDlgFloatingPalette::GatherColorUsage() {
             break;
         }
         Statistics.AddBitmap(walker.Frame);
-        ProgressBar.SetPosition((i - 1) * 100 / HostFrameCount);
+        ShowProgress(i, HostFrameCount);
     }
-    ProgressBar.SetVisible(false);
+    HideProgress();
     SetCursor(kCursorDefault);
     if (loop.ExitRequested())
         return;
