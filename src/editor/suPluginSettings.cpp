@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kMinBits = 2;
 constexpr int32_t kMaxBits = 8;
 constexpr int32_t kNotStored = -1;
-constexpr char kWriteError[] = "Unable to write to %s";
+constexpr char kWriteError[] = "Unable to write to ";
 
 constexpr const char* kSelectionModeNames[] = {"singleSelect", "rangeSelect", "rectangleSelect"};
 constexpr const char* kMoveModeNames[] = {"removeColor", "copyColor", "swapColor", "moveColor"};
@@ -140,9 +140,7 @@ bool WritePluginSettings(IIniFile& file, const TPluginSettings& settings, std::s
     };
     for (const auto& entry : entries) {
         if (!file.WriteString(kSettingsSection, entry.first, entry.second)) {
-            std::string text = kWriteError;
-            text.replace(text.find("%s"), 2, file.Path());
-            errorText = text;
+            errorText = kWriteError + file.Path();
             return false;
         }
     }
