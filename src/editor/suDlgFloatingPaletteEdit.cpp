@@ -75,17 +75,11 @@ void TDlgFloatingPalette::CommitColorAdjustment() {
         return;
     uint8_t adjusted[kPaletteBytes];
     std::copy_n(Display.ShownPalette.Entries(), kPaletteBytes, adjusted);
-    Display.HueOffset = 0;
-    Display.SaturationOffset = 0;
-    Display.BrightnessOffset = 0;
-    Display.ContrastOffset = 0;
-    Display.ApplyHSBC();
-    Display.Redraw();
-    WorkingPalette->SetPalette(Display.ShownPalette.Entries());
+    Display.ResetAdjustments();
+    WorkingPalette->SetPalette(Display.BasePalette.Entries());
     RecordOperation("Modify hue/sat/brightness/contrast");
     WorkingPalette->SetPalette(adjusted);
 
-    Display.ResetAdjustments();
     for (TScrollBar* bar : {&HueScrollCT, &SaturationScrollCT, &BrightnessScrollCT, &ContrastScrollCT})
         bar->SetPositionSilently(0);
     for (TLabel* label : {&lblHueCT, &lblSaturationCT, &lblBrightnessCT, &lblContrastCT})
