@@ -23,6 +23,15 @@ const char* MoveOperationName(int moveMode) {
     }
 }
 
+// The selection mode that a tab's group of three selection buttons stands for.
+int SelectionModeOf(const TSpeedButton& single, const TSpeedButton& rectangle) {
+    if (single.Down())
+        return TPaletteEditDisplay::kSelectSingle;
+    if (rectangle.Down())
+        return TPaletteEditDisplay::kSelectRectangle;
+    return TPaletteEditDisplay::kSelectRange;
+}
+
 } // namespace
 
 // ---- Shared helpers
@@ -131,12 +140,7 @@ void TDlgFloatingPalette::tabSheetEditShow() {
     editWebColor.SetEnabled(false);
     lblEditWebColor.SetEnabled(false);
     Display.SetDisplayOptions(TPaletteEditDisplay::kShowSelection | TPaletteEditDisplay::kShowMarked);
-    if (btnSingleSelectCE.Down())
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
-    else if (btnRectangleSelectionCE.Down())
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
-    else
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCE, btnRectangleSelectionCE));
     Display.Redraw();
     PaintPaletteGrid();
     UpdateEditButtons();
@@ -149,12 +153,7 @@ void TDlgFloatingPalette::tabsheetContrastShow() {
     editWebColor.SetEnabled(false);
     lblEditWebColor.SetEnabled(false);
     Display.SetDisplayOptions(TPaletteEditDisplay::kShowSelection | TPaletteEditDisplay::kShowMarked);
-    if (btnSingleSelectCT.Down())
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
-    else if (btnRectangleSelectionCT.Down())
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
-    else
-        Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCT, btnRectangleSelectionCT));
     Display.Redraw();
     PaintPaletteGrid();
 }
