@@ -32,6 +32,13 @@ int SelectionModeOf(const TSpeedButton& single, const TSpeedButton& rectangle) {
     return TPaletteEditDisplay::kSelectRange;
 }
 
+// The colours the usage count found in no pixel, as grid flags.
+SelectionFlags UnusedColors(const TBitmapStatistics& statistics) {
+    SelectionFlags unused;
+    std::copy(std::begin(statistics.Unused), std::end(statistics.Unused), unused.begin());
+    return unused;
+}
+
 } // namespace
 
 // ---- Shared helpers
@@ -605,9 +612,7 @@ void TDlgFloatingPalette::ActionSelectUnusedColorsExecute() {
     GatherColorUsage();
     btnSingleSelectCE.SetDown(true);
     btnSingleSelectCEClick();
-    SelectionFlags unused;
-    std::copy(std::begin(Statistics.Unused), std::end(Statistics.Unused), unused.begin());
-    Display.SetSelectionFlags(unused);
+    Display.SetSelectionFlags(UnusedColors(Statistics));
     Display.Redraw();
     PaintPaletteGrid();
     UpdateEditButtons();
@@ -619,13 +624,10 @@ void TDlgFloatingPalette::ActionShowUnusedColorsExecute() {
     GatherColorUsage();
     ActionShowUnusedColors.SetChecked(!ActionShowUnusedColors.Checked());
     btnShowUnusedColorsCE.SetDown(ActionShowUnusedColors.Checked());
-    if (ActionShowUnusedColors.Checked()) {
-        SelectionFlags unused;
-        std::copy(std::begin(Statistics.Unused), std::end(Statistics.Unused), unused.begin());
-        Display.SetMarkedColors(unused);
-    } else {
+    if (ActionShowUnusedColors.Checked())
+        Display.SetMarkedColors(UnusedColors(Statistics));
+    else
         Display.ClearMarkedColors();
-    }
     Display.Redraw();
     PaintPaletteGrid();
 }
