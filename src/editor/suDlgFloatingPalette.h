@@ -336,6 +336,7 @@ private:
     void WatchForSilentHost();
     void StopWatchingHost();
     void HostDoesNotAnswer();
+    void PutOffClose(TModalResult result);
     void CarryOutPendingClose();
     bool m_pushesHeld = true;
     bool m_previewOwed = false;

@@ -282,9 +282,7 @@ bool TDlgFloatingPalette::CommitFrame() {
 // second command may start on the link: the OK is carried out when it ends.
 void TDlgFloatingPalette::btnOverallOkClick() {
     if (PreviewBusy) {
-        m_closePending = true;
-        m_pendingClose = TModalResult::Ok;
-        WatchForSilentHost();
+        PutOffClose(TModalResult::Ok);
         return;
     }
     if (btnOkCE.Visible())
@@ -311,9 +309,7 @@ void TDlgFloatingPalette::btnOverallCancelClick() {
 // push waits is put off until that push ends.
 void TDlgFloatingPalette::FormClose(TCloseAction& action) {
     if (PreviewBusy) {
-        m_closePending = true;
-        m_pendingClose = ModalResult();
-        WatchForSilentHost();
+        PutOffClose(ModalResult());
         action = TCloseAction::None;
         return;
     }
@@ -324,6 +320,12 @@ void TDlgFloatingPalette::FormClose(TCloseAction& action) {
     WatchForSilentHost();
     CommitFrame();
     StopWatchingHost();
+}
+
+void TDlgFloatingPalette::PutOffClose(TModalResult result) {
+    m_closePending = true;
+    m_pendingClose = result;
+    WatchForSilentHost();
 }
 
 void TDlgFloatingPalette::CarryOutPendingClose() {
