@@ -37,15 +37,7 @@ public:
     void Remove(HCONV conversation) { m_channels.erase(conversation); }
 
 private:
-    TDdeClientDispatch() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kWindowClass;
-        RegisterClassA(&windowClass);
-        m_window.Reset(CreateWindowA(kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleA(nullptr), nullptr));
-    }
+    TDdeClientDispatch() : m_window(CreateMessageWindow(kWindowClass, WindowProc)) {}
 
 public:
     // No synchronous transaction can be made inside the DDE callback, so a

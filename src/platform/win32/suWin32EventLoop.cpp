@@ -5,13 +5,7 @@ constexpr char kWindowClass[] = "kxEventLoopWindow";
 } // namespace
 
 TWin32EventLoop::TWin32EventLoop() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
-    m_window.Reset(CreateWindowA(kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr));
+    m_window.Reset(CreateMessageWindow(kWindowClass, WindowProc));
     SetWindowLongPtrA(m_window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -66,6 +66,18 @@ using TRegKey = TScopedHandle<HKEY, TRegKeyTraits>;
 using TKernelHandle = TScopedHandle<HANDLE, TKernelTraits>;
 using TWindow = TScopedHandle<HWND, TWindowTraits>;
 
+// A message-only window of a class of its own, registered here with the
+// given window procedure (registering it again is harmless).
+inline HWND CreateMessageWindow(const char* className, WNDPROC windowProc) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    return CreateWindowA(className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
+}
+
 // A DDEML string handle of one instance.
 class TDdeString {
 public:
