@@ -143,16 +143,12 @@ bool TWin32DdeChannel::OpenLink() {
     return true;
 }
 
-void TWin32DdeChannel::Forget() {
+void TWin32DdeChannel::CloseLink() {
     if (m_conversation == nullptr)
         return;
     m_dispatch->Remove(m_conversation);
     DdeDisconnect(m_conversation);
     m_conversation = nullptr;
-}
-
-void TWin32DdeChannel::CloseLink() {
-    Forget();
 }
 
 // Wine never tells the client that the server ended the conversation (no
@@ -286,7 +282,7 @@ void TWin32DdeChannel::HandleNotice() {
 void TWin32DdeChannel::HandleClose() {
     if (m_conversation == nullptr)
         return;
-    Forget();
+    CloseLink();
     if (OnClose)
         OnClose();
 }

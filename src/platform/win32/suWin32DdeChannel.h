@@ -42,7 +42,6 @@ public:
 private:
     bool RequestData(HSZ item, std::string& data);
     void WaitForExecuteAcknowledgement();
-    void Forget();
 
     std::shared_ptr<TDdeClientDispatch> m_dispatch;
     DWORD m_ddeInstance = 0;
