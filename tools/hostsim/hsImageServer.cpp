@@ -92,7 +92,9 @@ HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
     std::string command(DdeGetData(data, nullptr, 0, 0), '\0');
     if (!command.empty())
         DdeGetData(data, reinterpret_cast<LPBYTE>(&command[0]), static_cast<DWORD>(command.size()), 0);
-    command.resize(command.find('\0') == std::string::npos ? command.size() : command.find('\0'));
+    const size_t end = command.find('\0');
+    if (end != std::string::npos)
+        command.resize(end);
     TDelivery delivery{conversation, m_model.Execute(command)};
     if (OnModelChanged)
         OnModelChanged();
