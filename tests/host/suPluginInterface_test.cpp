@@ -390,7 +390,6 @@ TEST_F(PluginInterface, PushFailuresSendNoReceiveFrameAndReleaseTheBlock) {
     EXPECT_TRUE(model->Commands().empty());
 
     clipboard.FailAllocation = false;
-    options.NeverReplyTo = "RECEIVEFRAME";
     model->Options().NeverReplyTo = "RECEIVEFRAME";
     host->SendNotice("ok", 40);
     EXPECT_FALSE(link->PushFrame());
