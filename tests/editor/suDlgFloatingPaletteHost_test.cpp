@@ -30,7 +30,7 @@ public:
             OnCommand(command);
         std::string reply;
         if (Script && Script(command, reply))
-            conversation.ServerSetItem(m_model.Options().ReplyDelayMs, reply);
+            Reply(conversation, reply, m_model.Options().ReplyDelayMs);
         else
             TFakeHost::Execute(conversation, command);
     }

@@ -297,6 +297,37 @@ TEST_F(PluginInterface, TwoLinksToOneHostEachGetTheirOwnReplies) {
     EXPECT_EQ(host->Conversations(), 2);
 }
 
+// The usage walk's situation against a host whose reply item every advise
+// link sees: the walking link gets each of its replies, the idle main link
+// reads every change as a reply to nothing, and its next command gets its own
+// reply. With an item per conversation the main link sees none of the walk.
+TEST_F(PluginInterface, WalkOnASecondLinkWithTheItemSharedOrNot) {
+    for (const bool perConversation : {false, true}) {
+        SCOPED_TRACE(perConversation ? "item per conversation" : "one item");
+        options.ItemPerConversation = perConversation;
+        options.ReplyDelayMs = 3;
+        model = std::make_unique<THostModel>(options, clipboard);
+        model->AddTestFrames(100, 5, 3);
+        host = std::make_unique<TFakeHost>(*model);
+        network.Server = host.get();
+        auto main = ConnectedLink();
+        auto walker = ConnectedLink();
+        for (int32_t frame = 1; frame <= 100; ++frame) {
+            ASSERT_TRUE(walker->GotoFrame(frame)) << frame;
+            ASSERT_EQ(walker->CurrentFrame, frame);
+            ASSERT_TRUE(walker->FetchFrame()) << frame;
+            ASSERT_EQ(walker->CurrentFrame, frame);
+            ASSERT_EQ(main->LastReply, perConversation ? "" : std::to_string(frame));
+        }
+        EXPECT_TRUE(main->PendingCommand.empty());
+        EXPECT_EQ(main->CurrentFrame, 0);
+        walker.reset();
+        EXPECT_TRUE(main->GotoFrame(7));
+        EXPECT_EQ(main->CurrentFrame, 7);
+        EXPECT_EQ(main->LastReply, "7");
+    }
+}
+
 TEST_F(PluginInterface, FetchAndPushCarryTheFrameBothWays) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /

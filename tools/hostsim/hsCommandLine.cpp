@@ -12,6 +12,9 @@ const char* const kHostSimUsage =
     "  --file-name=TEXT        GETCURRENTFILENAME reply; empty gives \"none\"\n"
     "  --reply-delay=MS        wait before each reply\n"
     "  --notice-before-ack     send the reply's change notice before acknowledging the command\n"
+    "  --item-per-conversation give each conversation its own reply item value\n"
+    "                          (default: one value; every advise link sees each reply)\n"
+    "  --busy-first-request    refuse (busy) each conversation's first request for a new reply\n"
     "  --never-reply=NAME      carry out command NAME but never reply to it\n"
     "  --close-after=N         end the conversation instead of answering the Nth command\n"
     "  --exit-after=N          answer the Nth command with \"EXIT\"\n"
@@ -73,6 +76,10 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
             host.ReplyDelayMs = static_cast<uint32_t>(number);
         } else if (name == "notice-before-ack" && !hasValue) {
             host.NoticeBeforeAck = true;
+        } else if (name == "item-per-conversation" && !hasValue) {
+            host.ItemPerConversation = true;
+        } else if (name == "busy-first-request" && !hasValue) {
+            host.BusyFirstRequest = true;
         } else if (name == "never-reply" && hasValue && !value.empty()) {
             host.NeverReplyTo = value;
         } else if (name == "close-after" && hasValue) {

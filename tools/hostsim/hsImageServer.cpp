@@ -67,10 +67,17 @@ HDDEDATA THostImageServer::Handle(UINT type, HCONV conversation, HSZ topic, HSZ 
         it->second.Changed = false;
         return ItemData(conversation);
     }
-    case XTYP_REQUEST:
+    case XTYP_REQUEST: {
         if (DdeCmpStringHandles(item, m_item->Get()) != 0)
             return nullptr;
+        // A busy host answers the first request for a new value negatively.
+        auto it = m_conversations.find(conversation);
+        if (it != m_conversations.end() && it->second.RefuseNextRequest) {
+            it->second.RefuseNextRequest = false;
+            return nullptr;
+        }
         return ItemData(conversation);
+    }
     case XTYP_EXECUTE:
         return Execute(conversation, data);
     default:
@@ -79,7 +86,8 @@ HDDEDATA THostImageServer::Handle(UINT type, HCONV conversation, HSZ topic, HSZ 
 }
 
 HDDEDATA THostImageServer::ItemData(HCONV conversation) {
-    const std::string& value = m_conversations[conversation].Value;
+    const std::string& value =
+        m_model.Options().ItemPerConversation ? m_conversations[conversation].Value : m_value;
     return DdeCreateDataHandle(m_instance, reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())),
                                static_cast<DWORD>(value.size() + 1), 0, m_item->Get(), CF_TEXT, 0);
 }
@@ -148,15 +156,34 @@ void THostImageServer::Deliver(const TDelivery& delivery) {
     }
     if (delivery.Response.Action == THostAction::NoReply)
         return;
-    TConversation& state = m_conversations[delivery.Conversation];
-    state.Value = delivery.Response.Reply;
-    state.Changed = true;
+    ChangeItem(delivery.Conversation, delivery.Response.Reply);
+}
+
+// Every conversation with an advise link is notified through one
+// DdePostAdvise, as a server item's change reaches all its links at once.
+void THostImageServer::ChangeItem(HCONV sender, const std::string& value) {
+    const THostOptions& options = m_model.Options();
+    if (options.ItemPerConversation)
+        m_conversations[sender].Value = value;
+    else
+        m_value = value;
+    for (auto& entry : m_conversations) {
+        const bool notified = !options.ItemPerConversation || entry.first == sender;
+        entry.second.Changed = notified;
+        entry.second.RefuseNextRequest = notified && options.BusyFirstRequest;
+    }
     DdePostAdvise(m_instance, m_topic->Get(), m_item->Get());
 }
 
+// One change of the item that every conversation sees; with an item per
+// conversation, the same text for each.
 void THostImageServer::SendToAll(const std::string& text) {
+    if (!m_model.Options().ItemPerConversation) {
+        ChangeItem(nullptr, text);
+        return;
+    }
     for (auto& entry : m_conversations)
-        Deliver({entry.first, {THostAction::Reply, text}});
+        ChangeItem(entry.first, text);
 }
 
 // DdeDisconnect from the server side does not end the conversation under

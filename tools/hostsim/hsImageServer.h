@@ -14,12 +14,14 @@
 #include "platform/win32/suWin32Handles.h"
 
 // The host's DDE image server over DDEML: service "vostrel", topic
-// "ImageServer", item "ImageServerItem". Each conversation has its own item
-// value, so a reply reaches only the conversation whose command it answers.
-// Commands are carried out by the host model; the reply goes out as a warm
-// link change notice, after the model's reply delay and before or after the
-// command's acknowledgement as the model's options say. OnModelChanged runs
-// after every command (the window shows the current frame).
+// "ImageServer", item "ImageServerItem". The item is one value for the whole
+// server: a reply changes it for every conversation, and each conversation
+// with an advise link gets the change notice (or, as an option, each
+// conversation has a value of its own). Commands are carried out by the host
+// model; the reply goes out as a warm link change notice, after the model's
+// reply delay and before or after the command's acknowledgement as the
+// model's options say. OnModelChanged runs after every command (the window
+// shows the current frame).
 class THostImageServer {
 public:
     THostImageServer(THostModel& model, HWND window);
@@ -35,9 +37,13 @@ public:
     std::function<void()> OnModelChanged;
 
 private:
+    // Value is the conversation's own item value, used only when each
+    // conversation has one; Changed asks for its next warm-link notice;
+    // RefuseNextRequest plays a busy host's first answer to a new value.
     struct TConversation {
         std::string Value;
         bool Changed = false;
+        bool RefuseNextRequest = false;
     };
     struct TDelivery {
         HCONV Conversation = nullptr;
@@ -50,6 +56,7 @@ private:
     HDDEDATA Execute(HCONV conversation, HDDEDATA data);
     HDDEDATA ItemData(HCONV conversation);
     void Deliver(const TDelivery& delivery);
+    void ChangeItem(HCONV sender, const std::string& value);
     void Schedule(TDelivery delivery);
     void EndConversation(HCONV conversation);
 
@@ -62,6 +69,7 @@ private:
     std::unique_ptr<TDdeString> m_topic;
     std::unique_ptr<TDdeString> m_item;
     std::map<HCONV, TConversation> m_conversations;
+    std::string m_value;
     std::map<UINT_PTR, TDelivery> m_deliveries;
     UINT_PTR m_nextDelivery = 1;
 };

@@ -48,8 +48,12 @@ bool TFakeDdeChannel::StartAdvise(const std::string& item) {
 bool TFakeDdeChannel::Request(const std::string& item, std::string& data) {
     if (!m_open || item != m_item)
         return false;
-    data = m_value + '\0';
+    data = m_server->ItemValue(*this) + '\0';
     return true;
+}
+
+TFakeEventLoop& TFakeDdeChannel::Loop() {
+    return m_network.Loop;
 }
 
 // The server sees the execute from the loop, as a real one sees it from its
@@ -66,14 +70,14 @@ bool TFakeDdeChannel::Execute(const std::string& command) {
     return true;
 }
 
-void TFakeDdeChannel::ServerSetItem(uint32_t delayMs, const std::string& value) {
+void TFakeDdeChannel::ServerNotify(uint32_t delayMs) {
     std::weak_ptr<bool> alive = m_alive;
-    m_network.Loop.Post(delayMs, [this, alive, value] {
-        if (alive.expired() || !m_open)
+    m_network.Loop.Post(delayMs, [this, alive] {
+        if (alive.expired() || !m_open || !m_advised)
             return;
-        m_value = value;
-        if (m_advised && OnChange)
-            OnChange(m_value + '\0');
+        const std::string value = m_server->ItemValue(*this);
+        if (OnChange)
+            OnChange(value + '\0');
     });
 }
 

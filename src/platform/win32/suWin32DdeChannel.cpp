@@ -1,6 +1,7 @@
 #include "platform/win32/suWin32DdeChannel.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 constexpr UINT kNoticeMessage = WM_APP + 1;
@@ -11,6 +12,9 @@ constexpr DWORD kTransactionTimeoutMs = 1000;
 constexpr DWORD kAcknowledgementWaitMs = 1000;
 constexpr char kWindowClass[] = "kxDdeClientWindow";
 constexpr ULONGLONG kPartnerCheckIntervalMs = 10;
+// How long a failed request for a notified value waits before it is tried
+// again; the item's value is still there, only this request was lost.
+constexpr UINT kRequestRetryMs = 10;
 } // namespace
 
 // What the thread's conversations share: the DDE callback, a message-only
@@ -34,7 +38,41 @@ public:
     }
 
     void Add(HCONV conversation, TWin32DdeChannel* channel) { m_channels[conversation] = channel; }
-    void Remove(HCONV conversation) { m_channels.erase(conversation); }
+    void Remove(HCONV conversation) {
+        KillTimer(m_window.Get(), reinterpret_cast<UINT_PTR>(conversation));
+        m_channels.erase(conversation);
+    }
+
+    // The retry timer of a conversation has the conversation's handle as its
+    // id, so a conversation has at most one.
+    void ScheduleRetry(HCONV conversation) {
+        SetTimer(m_window.Get(), reinterpret_cast<UINT_PTR>(conversation), kRequestRetryMs, nullptr);
+    }
+
+    bool AnotherAwaitsReply(const TWin32DdeChannel* self) const {
+        for (const auto& entry : m_channels)
+            if (entry.second != self && entry.second->AwaitsReply())
+                return true;
+        return false;
+    }
+
+    // Every other idle conversation with an advise link reads the item once
+    // now that no reply is awaited any more, whether its own notice came or
+    // was lost. The conversations are collected first: a request handles
+    // messages, and a conversation may go meanwhile.
+    void ReadValueForIdle(const TWin32DdeChannel* self) {
+        if (AnotherAwaitsReply(nullptr))
+            return;
+        std::vector<HCONV> idle;
+        for (const auto& entry : m_channels)
+            if (entry.second != self && entry.second->Advised())
+                idle.push_back(entry.first);
+        for (HCONV conversation : idle) {
+            auto it = m_channels.find(conversation);
+            if (it != m_channels.end())
+                it->second->ReadOwedValue();
+        }
+    }
 
 private:
     TDdeClientDispatch() : m_window(CreateMessageWindow(kWindowClass, WindowProc)) {}
@@ -81,6 +119,13 @@ private:
     }
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_TIMER) {
+            KillTimer(window, wParam);
+            TWin32DdeChannel* channel = Find(reinterpret_cast<HCONV>(wParam));
+            if (channel != nullptr)
+                channel->HandleNotice();
+            return 0;
+        }
         if (message == kNoticeMessage || message == kCloseMessage) {
             TWin32DdeChannel* channel = Find(reinterpret_cast<HCONV>(wParam));
             if (channel != nullptr) {
@@ -139,16 +184,26 @@ bool TWin32DdeChannel::OpenLink() {
     m_partnerCheckedAt = 0;
     m_noticePending = false;
     m_executeOutstanding = false;
+    m_awaitingReply = false;
+    m_requestOwed = false;
     m_dispatch->Add(m_conversation, this);
     return true;
 }
 
+// A conversation that ends while its reply is awaited no longer holds the
+// other conversations' requests back.
 void TWin32DdeChannel::CloseLink() {
     if (m_conversation == nullptr)
         return;
     m_dispatch->Remove(m_conversation);
     DdeDisconnect(m_conversation);
     m_conversation = nullptr;
+    m_noticePending = false;
+    m_requestOwed = false;
+    if (m_awaitingReply) {
+        m_awaitingReply = false;
+        m_dispatch->ReadValueForIdle(this);
+    }
 }
 
 // Wine never tells the client that the server ended the conversation (no
@@ -215,6 +270,8 @@ bool TWin32DdeChannel::Execute(const std::string& command) {
     m_executeId = id;
     m_executeComplete = false;
     m_executeOutstanding = true;
+    m_awaitingReply = true;
+    m_requestOwed = false;
     return true;
 }
 
@@ -257,10 +314,38 @@ void TWin32DdeChannel::WaitForExecuteAcknowledgement() {
 // turn, after the current one. The conversation's state is asked only after
 // a wait: a notice that just arrived proves it open, and asking costs a
 // good part of a round trip.
+//
+// A server item is one value: each reply of the host notifies every
+// conversation with an advise link, so while the usage walk's link waits for
+// its reply the main link is notified too. Under Wine a notice for one
+// conversation handled during another's synchronous request can make that
+// request fail, and can itself be lost: Wine's DdePostAdvise posts one
+// reference of the item's atom with the notices of all links, so the atom may
+// be gone by the time a later notice or the request's answer is read. Hence:
+// - a failed request for a notified value is tried again, kRequestRetryMs
+//   apart and without a limit, until it yields the value or the conversation
+//   closes: the reply did arrive, and the command's wait has no time-out;
+// - an idle conversation (no command of its own awaiting its reply) makes no
+//   request while another conversation awaits a reply, so that its request
+//   cannot swallow that reply's notice; it reads the item once as soon as no
+//   reply is awaited, after every reply to another conversation, since its
+//   own notice may have been lost. An "EXIT" is not lost by this: the
+//   awaiting conversation sees the same change, and the idle one reads it
+//   right after.
 void TWin32DdeChannel::HandleNotice() {
     if (m_inNotice)
         return;
+    if (!m_awaitingReply && m_dispatch->AnotherAwaitsReply(this)) {
+        m_noticePending = false;
+        m_requestOwed = true;
+        return;
+    }
+    if (m_requestOwed) {
+        m_requestOwed = false;
+        m_noticePending = true;
+    }
     m_inNotice = true;
+    bool replied = false;
     while (m_noticePending && m_conversation != nullptr && !m_disconnected && m_item) {
         m_noticePending = false;
         if (m_executeOutstanding) {
@@ -273,10 +358,26 @@ void TWin32DdeChannel::HandleNotice() {
             m_executeOutstanding = false;
         }
         std::string data;
-        if (RequestData(m_item->Get(), data) && OnChange)
+        if (!RequestData(m_item->Get(), data)) {
+            if (IsOpen()) {
+                m_noticePending = true;
+                m_dispatch->ScheduleRetry(m_conversation);
+            }
+            break;
+        }
+        replied = replied || m_awaitingReply;
+        m_awaitingReply = false;
+        if (OnChange)
             OnChange(data);
     }
     m_inNotice = false;
+    if (replied)
+        m_dispatch->ReadValueForIdle(this);
+}
+
+void TWin32DdeChannel::ReadOwedValue() {
+    m_requestOwed = true;
+    HandleNotice();
 }
 
 void TWin32DdeChannel::HandleClose() {

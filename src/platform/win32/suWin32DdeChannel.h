@@ -38,6 +38,9 @@ public:
     void NoteDisconnect() { m_disconnected = true; }
     void HandleNotice();
     void HandleClose();
+    bool AwaitsReply() const { return m_awaitingReply; }
+    bool Advised() const { return m_conversation != nullptr && m_item != nullptr; }
+    void ReadOwedValue();
 
 private:
     bool RequestData(HSZ item, std::string& data);
@@ -56,5 +59,11 @@ private:
     bool m_inNotice = false;
     bool m_executeOutstanding = false;
     bool m_executeComplete = false;
+    // From the execute until its reply was read: the command's reply is
+    // awaited on this conversation.
+    bool m_awaitingReply = false;
+    // An idle conversation that was notified, or may have been, while
+    // another awaited its reply reads the item once that wait is over.
+    bool m_requestOwed = false;
     DWORD m_executeId = 0;
 };

@@ -5,10 +5,15 @@
 
 // How the host stand-in behaves, from its command line or a test: what it
 // shows and answers, and the faults it plays (a slow reply, the order of the
-// change notice and the execute's acknowledgement, a command it never
+// change notice and the execute's acknowledgement, a busy first answer to
+// each request for a new reply, a command it never
 // answers, a conversation it closes or an "EXIT" it sends at the Nth command,
 // a clipboard it holds open, a refused advise link), and where it dumps every
 // frame it receives. A count or delay of 0 means off.
+// The reply item is one value for the whole server, as a DDE server item is:
+// each reply changes it for every conversation, and every conversation with an
+// advise link gets the notice. ItemPerConversation gives each conversation
+// a value of its own instead, so a reply reaches only its sender.
 struct THostOptions {
     std::string Title = "Quelmar V5.2 - host stand-in";
     int32_t ScrollPosition = 1;
@@ -19,6 +24,8 @@ struct THostOptions {
     int32_t Delay = 100;
     uint32_t ReplyDelayMs = 0;
     bool NoticeBeforeAck = false;
+    bool ItemPerConversation = false;
+    bool BusyFirstRequest = false;
     std::string NeverReplyTo;
     int CloseAfterCommands = 0;
     int ExitAfterCommands = 0;
