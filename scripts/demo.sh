@@ -15,8 +15,9 @@ cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x8
 cmake --build build/win64 -j"$(nproc)" --target e2eWindowProbe
 
 mode=()
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  export KROMIX_XVFB=1
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  export KROMIX_REAL_DISPLAY=1
+else
   mode=(--scripted)
   echo "demo: no usable display, playing a scripted edit in a private X server"
 fi

@@ -1,20 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the native build,
-# the 64-bit Windows build under Wine in Xvfb, and the 32-bit Windows build
-# (compiled and linked only: 32-bit programs cannot run on this machine).
+# the 64-bit Windows build under Wine in a private Xvfb, and the 32-bit Windows
+# build (compiled and linked only: 32-bit programs cannot run on this machine).
+# Every test runs; a missing tool or display fails the run, it skips nothing.
+#
+# Usage: bash scripts/test.sh [--real-display]
+#   --real-display  run the Windows tests on the X server of $DISPLAY instead
+#                   of a private one: their windows show on your desktop and
+#                   the end-to-end test moves your mouse
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
 
+for arg in "$@"; do
+  case $arg in
+    --real-display) export KROMIX_REAL_DISPLAY=1 ;;
+    -h | --help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "test: unknown option '$arg' (see --help)" >&2; exit 2 ;;
+  esac
+done
+
 bash scripts/setup.sh
+
+# What the Windows tests under Wine need, checked before the long builds so
+# that a missing piece fails the run at once and says what it is.
+missing=()
+need() { # tool, Debian package
+  if [[ $1 == /* ]]; then [ -x "$1" ] || missing+=("$1 (package $2)")
+  else command -v "$1" >/dev/null || missing+=("$1 is not on PATH (package $2)"); fi
+}
+need cmake cmake
+need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
+need /usr/lib/wine/wine64 wine64
+need /usr/lib/wine/wineserver wine64
+need Xvfb xvfb
+need xdpyinfo x11-utils
+need xdotool xdotool
+need import imagemagick
+need convert imagemagick
+need python3 python3
+if ((${#missing[@]})); then
+  echo "test: FAILED before building: the Windows tests under Wine (among them the end-to-end test) cannot run here:" >&2
+  printf '  %s\n' "${missing[@]}" >&2
+  exit 1
+fi
+if [ "${KROMIX_REAL_DISPLAY:-0}" = 1 ] && ! xdpyinfo >/dev/null 2>&1; then
+  echo "test: --real-display, but DISPLAY='${DISPLAY:-}' has no X server that answers" >&2
+  exit 1
+fi
 
 echo "== native build and tests"
 cmake -S . -B build/native -DKROMIX_BENCH=ON >/dev/null
 cmake --build build/native -j"$jobs"
-(cd build/native && ctest --output-on-failure -j"$jobs")
+(cd build/native && ctest --output-on-failure --no-tests=error -j"$jobs")
 
-echo "== 64-bit Windows build, tests under Wine"
+echo "== 64-bit Windows build"
 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
 cmake --build build/win64 -j"$jobs"
 
@@ -22,6 +64,7 @@ echo "== 32-bit Windows build (compile and link)"
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null
 cmake --build build/win32 -j"$jobs"
 
+echo "== 64-bit Windows tests under Wine"
 source scripts/wine-env.sh
 wine_env_start
-(cd build/win64 && ctest --output-on-failure)
+(cd build/win64 && ctest --output-on-failure --no-tests=error)

@@ -1,11 +1,17 @@
-# Sourced by the test and demo scripts: a private Wine prefix and, without a
-# display (or with KROMIX_XVFB=1), a private Xvfb server, all in a temporary
-# folder that is removed on exit.
-#   wine_env_start   sets WINEPREFIX, DISPLAY, WINELOADER and starts a wineserver
+# Sourced by the test, demo and measuring scripts: a private Wine prefix and a
+# private Xvfb server, all in a temporary folder that is removed on exit. The
+# windows stay off the user's desktop and xdotool never takes their mouse.
+#   wine_env_start   sets WINEPREFIX, DISPLAY, WINELOADER and starts a wineserver;
+#                    returns 1, with the reason on stderr, when a step fails
 #   wine_env_stop    stops everything and removes the folder (also on exit)
+# KROMIX_REAL_DISPLAY=1 uses the X server of $DISPLAY instead of a private one
+# (to watch the tests or the demo); it must be set and answer.
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
+# How long Xvfb and wineboot may take on a busy machine before it counts as failed.
+KROMIX_XVFB_START_S=${KROMIX_XVFB_START_S:-30}
+KROMIX_WINEBOOT_S=${KROMIX_WINEBOOT_S:-300}
 
 wine_env_start() {
   KROMIX_TMP=$(mktemp -d /tmp/kromix-wine.XXXXXX)
@@ -15,15 +21,14 @@ wine_env_start() {
   export WINELOADER=$WINE64
   trap wine_env_stop EXIT
 
-  if [ -z "${DISPLAY:-}" ] || [ "${KROMIX_XVFB:-0}" = 1 ]; then
-    local n
-    for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$KROMIX_TMP/xvfb.log" 2>&1 &
-    KROMIX_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if [ "${KROMIX_REAL_DISPLAY:-0}" = 1 ]; then
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+      echo "wine-env: KROMIX_REAL_DISPLAY=1 but DISPLAY='${DISPLAY:-}' has no X server that answers" >&2
+      return 1
+    fi
+    echo "wine-env: using the real display $DISPLAY"
+  else
+    wine_env_start_xvfb || return 1
   fi
 
   mkdir -p "$WINEPREFIX"
@@ -31,10 +36,43 @@ wine_env_start() {
   "$WINESERVER" -p
   # Boot the prefix with the server already up, so that the background services
   # it starts write to this log and never hold a test runner's output pipe open.
-  "$WINE64" wineboot --init >"$KROMIX_TMP/wineboot.log" 2>&1 || true
+  local status=0
+  timeout "$KROMIX_WINEBOOT_S" "$WINE64" wineboot --init >"$KROMIX_TMP/wineboot.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "wine-env: wineboot --init failed (exit $status$( [ "$status" = 124 ] && echo ", no end within ${KROMIX_WINEBOOT_S} s")) in $WINEPREFIX; its output:" >&2
+    tail -n 40 "$KROMIX_TMP/wineboot.log" >&2
+    return 1
+  fi
   # Without these fonts Tahoma falls back to another face and caption buttons lose their glyphs.
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+# Xvfb picks a free display number itself and writes it to the pipe once it
+# accepts clients, so two runs at once never race for a number. A server that
+# dies first closes the pipe, which ends the read at once.
+wine_env_start_xvfb() {
+  local fifo="$KROMIX_TMP/displayfd" n=
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$KROMIX_TMP/xvfb.log" 2>&1 &
+  KROMIX_XVFB_PID=$!
+  local got=0 problem=
+  read -r -t "$KROMIX_XVFB_START_S" n <"$fifo" || got=$?
+  if ! [[ $n =~ ^[0-9]+$ ]]; then
+    if [ "$got" -gt 128 ]; then
+      problem="it gave no display number within $KROMIX_XVFB_START_S s"
+    else
+      problem="it ended before it accepted clients"
+    fi
+  elif ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+    problem="its display :$n does not answer"
+  fi
+  if [ -n "$problem" ]; then
+    echo "wine-env: Xvfb did not start: $problem; its output:" >&2
+    cat "$KROMIX_TMP/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 wine_env_stop() {

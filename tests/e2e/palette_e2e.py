@@ -15,7 +15,8 @@
       after.
 
 Needs a Wine prefix with a running server and an X server (scripts/wine-env.sh),
-xdotool and ImageMagick's import. Exit 77 means the run could not happen here.
+xdotool and ImageMagick's import. Without them the run fails (exit 1) and says
+what is missing: a test that cannot run has not passed.
 """
 
 import argparse
@@ -27,7 +28,6 @@ import subprocess
 import sys
 import time
 
-SKIP = 77
 WINE = os.environ.get("WINELOADER") or "/usr/lib/wine/wine64"
 HOST_TITLE = "Quelmar V5"
 PLUGIN_TITLE = "Palette Editor"
@@ -322,8 +322,6 @@ def start_pair(session, host_args):
                          [f"--frames={SAMPLE_FRAMES}", "--dump=" + windows_path(session.dump)] + host_args)
     session.wait_window(HOST_TITLE, 30, host)
     log("host stand-in is up")
-    if not os.path.exists(os.path.join(session.work, "kromix.exe")):
-        return None
     plugin = session.start("kromix", "kromix.exe", [])
     started = time.time()
     session.wait_window(PLUGIN_TITLE, 90, plugin)
@@ -391,11 +389,6 @@ def run_test(session):
     original = read_bmp(original_path)
 
     plugin = start_pair(session, [])
-    if plugin is None:
-        session.screenshot("host_alone")
-        log("SKIPPED: kromix.exe is not built: the plugin steps (move request, preview, apply, OK) did not run")
-        return SKIP
-
     window = PluginWindow(session)
     for index, name in enumerate(TAB_NAMES):
         window.show_tab(index)
@@ -449,8 +442,6 @@ def run_test(session):
 
 def run_demo(session, scripted):
     session.prepare()
-    if not os.path.exists(os.path.join(session.work, "kromix.exe")):
-        raise Failure("kromix.exe is not built")
     plugin = start_pair(session, [])
     if not scripted:
         log("both windows are open: close the palette window (OK or Cancel) to end the demo")
@@ -497,6 +488,24 @@ def sort_by_hue(window):
 
 # ---------------------------------------------------------------- main
 
+def missing_environment(bin_dir):
+    """What this run needs and does not find, each as a line that names it."""
+    problems = []
+    for tool, package in (("xdotool", "xdotool"), ("import", "imagemagick")):
+        if not shutil.which(tool):
+            problems.append(f"{tool} is not on PATH (Debian package {package})")
+    if not os.path.exists(WINE):
+        problems.append(f"the Wine loader {WINE} is missing (Debian package wine64)")
+    if not os.environ.get("DISPLAY"):
+        problems.append("DISPLAY is not set: no X server to run the windows in")
+    if not os.environ.get("WINEPREFIX"):
+        problems.append("WINEPREFIX is not set: no private Wine prefix with a running server")
+    for exe in ("hostsim.exe", "kromix.exe", "e2eWindowProbe.exe"):
+        if not os.path.exists(os.path.join(bin_dir, exe)):
+            problems.append(f"{exe} is not built in {os.path.abspath(bin_dir)}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["test", "demo"])
@@ -506,11 +515,12 @@ def main():
     parser.add_argument("--scripted", action="store_true")
     args = parser.parse_args()
 
-    missing = [t for t in ("xdotool", "import") if not shutil.which(t)]
-    if not os.environ.get("DISPLAY") or not os.environ.get("WINEPREFIX") or missing:
-        log("SKIPPED: needs the Wine environment of scripts/wine-env.sh (DISPLAY, WINEPREFIX)"
-            + (f" and {', '.join(missing)}" if missing else ""))
-        return SKIP
+    problems = missing_environment(args.bin)
+    if problems:
+        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
+            + "\nRun it through bash scripts/test.sh (or bash scripts/demo.sh), which installs the tools and"
+            " starts the Wine environment of scripts/wine-env.sh.")
+        return 1
 
     session = Session(args.bin, args.work, args.screenshots)
     try:

@@ -2,12 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui_win32/suWindowTestSupport.h"
 
 namespace {
 
-// The main window on screen at its design size, once on each tab.
+// The screen under a window, copied once as the screenshot shows it, read by
+// pixel in the client coordinates of any of its controls.
+class TScreenPixels {
+public:
+    explicit TScreenPixels(HWND window) {
+        GetWindowRect(window, &m_rect);
+        m_width = m_rect.right - m_rect.left;
+        const int height = m_rect.bottom - m_rect.top;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        TWindowDc screen(nullptr);
+        TScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
+        void* bits = nullptr;
+        TScopedBitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        {
+            TSelectObject select(memory.Get(), bitmap.Get());
+            BitBlt(memory.Get(), 0, 0, m_width, height, screen.Get(), m_rect.left, m_rect.top, SRCCOPY);
+        }
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        m_pixels.assign(pixels, pixels + m_width * height);
+    }
+
+    // CLR_INVALID outside the copied window.
+    COLORREF At(HWND control, int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(control, &p);
+        if (!PtInRect(&m_rect, p))
+            return CLR_INVALID;
+        const uint32_t pixel = m_pixels[(p.y - m_rect.top) * m_width + (p.x - m_rect.left)];
+        return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    }
+
+    int Count(HWND control, const RECT& area, COLORREF color) const {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += At(control, x, y) == color;
+        return count;
+    }
+
+private:
+    RECT m_rect{};
+    int m_width = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+std::string ColorText(COLORREF color) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    return color == CLR_INVALID ? "outside" : text;
+}
+
+// The main window on screen at its design size, once on each tab. The
+// screenshots show the grid's cells in their palette colours, the colour
+// details in white on the teal strip, and on every tab the tab strip below the
+// sheet, where a page control with its tabs at the bottom puts it.
 TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
     TDlgFloatingPalette form;
     form.SetBounds(60, 60, 205, 290);
@@ -30,12 +95,37 @@ TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
     EXPECT_NE(GetWindowLongA(window.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     const char* names[] = {"palette_rgb", "palette_hsb", "palette_edit", "palette_contrast",
                            "palette_history"};
+    const HWND pages = TWin32FormWindow::HandleOf(form.PageControlModes);
     for (int page = 0; page < 5; ++page) {
         form.PageControlModes.SetActivePageIndex(page);
         form.PaintboxPalette.Repaint();
         Pump(200);
         SaveScreenshot(window.Handle(), names[page]);
+        const TScreenPixels shot(window.Handle());
+        RECT below, sheet;
+        GetClientRect(pages, &below);
+        GetWindowRect(TWin32FormWindow::HandleOf(*form.PageControlModes.ActivePage()), &sheet);
+        MapWindowPoints(nullptr, pages, reinterpret_cast<POINT*>(&sheet), 2);
+        below.top = sheet.bottom;
+        // The first tab's icon: a red, a green and a blue dot.
+        EXPECT_GT(shot.Count(pages, below, RGB(0xE0, 0, 0)), 20) << names[page] << ": no tab icon below the sheet";
+        EXPECT_GT(shot.Count(pages, below, RGB(0, 0, 0xE0)), 20) << names[page] << ": no tab icon below the sheet";
     }
+
+    // The grid and the status strip, as the last screenshot shows them.
+    const TScreenPixels shot(window.Handle());
+    const HWND cells = TWin32FormWindow::HandleOf(form.PaintboxPalette);
+    for (int cell : {0x00, 0x37, 0xA5, 0xFF}) {
+        const int column = cell % 16, row = cell / 16;
+        EXPECT_EQ(ColorText(shot.At(cells, (2 * column + 1) * grid.Width() / 32, (2 * row + 1) * grid.Height() / 32)),
+                  ColorText(RGB(column * 17, row * 17, 0x80)))
+            << "cell " << cell;
+    }
+    const HWND details = TWin32FormWindow::HandleOf(form.lblColorDetails);
+    const RECT strip{0, 0, form.lblColorDetails.Width(), form.lblColorDetails.Height()};
+    EXPECT_GT(shot.Count(details, strip, RGB(255, 255, 255)), 100) << "no white text in the colour details strip";
+    EXPECT_GT(shot.Count(details, strip, RGB(0, 0x80, 0x80)), strip.right * strip.bottom / 3)
+        << "the colour details strip is not teal";
     form.SetBounds(60, 60, 320, 360);
     form.PageControlModes.SetActivePageIndex(0);
     Pump(200);

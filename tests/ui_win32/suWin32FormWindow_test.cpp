@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,64 @@ TPixelImage Icon(uint32_t color) {
     icon.FillRect(0, 0, 16, 16, 0x00FF00FF); // transparent key
     icon.FillRect(3, 3, 13, 13, color);
     return icon;
+}
+
+// The screen under a window, copied once as the screenshot shows it, read by
+// pixel in the client coordinates of any of its controls.
+class TScreenPixels {
+public:
+    explicit TScreenPixels(HWND window) {
+        GetWindowRect(window, &m_rect);
+        m_width = m_rect.right - m_rect.left;
+        const int height = m_rect.bottom - m_rect.top;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        TWindowDc screen(nullptr);
+        TScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
+        void* bits = nullptr;
+        TScopedBitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        {
+            TSelectObject select(memory.Get(), bitmap.Get());
+            BitBlt(memory.Get(), 0, 0, m_width, height, screen.Get(), m_rect.left, m_rect.top, SRCCOPY);
+        }
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        m_pixels.assign(pixels, pixels + m_width * height);
+    }
+
+    // CLR_INVALID outside the copied window.
+    COLORREF At(HWND control, int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(control, &p);
+        if (!PtInRect(&m_rect, p))
+            return CLR_INVALID;
+        const uint32_t pixel = m_pixels[(p.y - m_rect.top) * m_width + (p.x - m_rect.left)];
+        return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    }
+
+    int Count(HWND control, const RECT& area, COLORREF color) const {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += At(control, x, y) == color;
+        return count;
+    }
+
+private:
+    RECT m_rect{};
+    int m_width = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+std::string ColorText(COLORREF color) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    return color == CLR_INVALID ? "outside" : text;
 }
 
 // A paint box that counts the pointer leaving it.
@@ -302,11 +361,44 @@ TEST_F(Win32FormWindowTest, KeysGoThroughTheForm) {
     EXPECT_EQ(form.edit.Text(), "ABX");
 }
 
+// The screenshots show the form as painted: each grid column in its own
+// colour, the status text in white on the teal strip, and the tab strip
+// below the sheet, where a page control with its tabs at the bottom puts it,
+// each tab with its icon.
 TEST_F(Win32FormWindowTest, Screenshots) {
     form.status.SetCaption("Edit RGB color");
     form.grid.Repaint();
     Pump(300);
     SaveScreenshot(window->Handle(), "controls_page1");
+    const TScreenPixels shot(window->Handle());
+
+    const HWND grid = Of(form.grid);
+    for (int column : {0, 5, 15}) {
+        EXPECT_EQ(ColorText(shot.At(grid, (2 * column + 1) * form.grid.Width() / 32, form.grid.Height() / 2)),
+                  ColorText(RGB(column * 16, 0x40, 0x80)))
+            << "grid column " << column;
+    }
+
+    // The progress bar covers the strip from x = 120 on; the text ends before.
+    const HWND status = Of(form.status);
+    const int strip = form.status.Height();
+    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(255, 255, 255)), 40) << "no white text in the status strip";
+    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(0, 0x80, 0x80)), 110 * strip / 2)
+        << "the status strip is not teal";
+
+    const HWND pages = Of(form.pages);
+    RECT sheet;
+    GetWindowRect(Of(form.first), &sheet);
+    MapWindowPoints(nullptr, pages, reinterpret_cast<POINT*>(&sheet), 2);
+    RECT below, above;
+    GetClientRect(pages, &below);
+    above = below;
+    below.top = sheet.bottom;
+    above.bottom = sheet.top;
+    EXPECT_EQ(shot.Count(pages, below, RGB(255, 0, 0)), 100) << "the first tab's red icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, below, RGB(0, 0xA0, 0)), 100) << "the second tab's green icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, above, RGB(0, 0xA0, 0)), 0) << "a tab icon above the sheet";
+
     form.pages.SetActivePageIndex(1);
     Pump(300);
     SaveScreenshot(window->Handle(), "controls_page2");

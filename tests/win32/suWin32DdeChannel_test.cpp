@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/suPluginInterface.h"
@@ -15,8 +16,37 @@ namespace {
 
 const char kConnectError[] = "Could not create DDE-connection to host-application! Quelmar not running.";
 
+// The program's event loop, counting the waits for a message, so a test can
+// tell a command that failed at once from one that waited for the host
+// without reading a clock.
+class TCountingEventLoop : public IEventLoop {
+public:
+    explicit TCountingEventLoop(IEventLoop& loop) : m_loop(loop) {}
+
+    void ProcessMessages() override { m_loop.ProcessMessages(); }
+    bool WaitForMessage(uint32_t timeoutMs) override {
+        ++Waits;
+        return m_loop.WaitForMessage(timeoutMs);
+    }
+    uint64_t NowMs() override { return m_loop.NowMs(); }
+    TTimerId StartTimer(uint32_t delayMs, std::function<void()> onFire) override {
+        return m_loop.StartTimer(delayMs, std::move(onFire));
+    }
+    void StopTimer(TTimerId id) override { m_loop.StopTimer(id); }
+    void Run() override { m_loop.Run(); }
+    void RequestExit() override { m_loop.RequestExit(); }
+    bool ExitRequested() const override { return m_loop.ExitRequested(); }
+
+    int Waits = 0;
+
+private:
+    IEventLoop& m_loop;
+};
+
 class DdeLink : public ::testing::Test {
 protected:
+    DdeLink() { platform.Platform.EventLoop = &counting; }
+
     std::unique_ptr<TPluginInterface> Connected() {
         auto link = std::make_unique<TPluginInterface>(platform.Platform);
         EXPECT_TRUE(link->Connect());
@@ -29,7 +59,16 @@ protected:
         return platform.EventLoop.NowMs() - start;
     }
 
+    // How many times the action waited for a message: none means it ended
+    // without waiting for anything.
+    int WaitsOf(const std::function<void()>& action) {
+        const int before = counting.Waits;
+        action();
+        return counting.Waits - before;
+    }
+
     TTestPlatform platform;
+    TCountingEventLoop counting{platform.EventLoop};
 };
 
 struct TCommandCase {
@@ -117,6 +156,7 @@ TEST_F(DdeLink, SlowHostIsWaitedForWhileMessagesFlow) {
         int32_t count = 0;
         const uint64_t elapsed = MillisecondsOf([&] { EXPECT_TRUE(link->GetFrameCount(count)); });
         EXPECT_EQ(count, 24) << order;
+        EXPECT_TRUE(link->PendingCommand.empty()) << order; // the reply ended the wait, not a close
         EXPECT_GE(elapsed, 240u) << order;
         EXPECT_TRUE(timerFired) << order;
         EXPECT_TRUE(link->GotoFrame(4)) << order;
@@ -136,8 +176,8 @@ TEST_F(DdeLink, HostClosingTheConversationEndsTheWait) {
     EXPECT_FALSE(link->GetCurrentFrameNumber(count));
     EXPECT_TRUE(link->Done);
     EXPECT_EQ(link->PendingCommand, "GETCURRENTFRAMENUMBER");
-    const uint64_t elapsed = MillisecondsOf([&] { EXPECT_FALSE(link->GotoFrame(2)); });
-    EXPECT_LT(elapsed, 50u);
+    EXPECT_EQ(WaitsOf([&] { EXPECT_FALSE(link->GotoFrame(2)); }), 0);
+    EXPECT_EQ(link->PendingCommand, "GOTOFRAME(2)");
 }
 
 // A host that never answers keeps the plugin waiting but responsive; when
@@ -174,8 +214,7 @@ TEST_F(DdeLink, NoHostShowsTheMessageOnceAndTriesToStartItOnce) {
     EXPECT_EQ(platform.MessageBox.Shown[0].Icon, TMessageIcon::Error);
     EXPECT_EQ(platform.ProcessStarter.Started, std::vector<std::string>{"vostrel"});
     int32_t count = 0;
-    const uint64_t elapsed = MillisecondsOf([&] { EXPECT_FALSE(link.GetFrameCount(count)); });
-    EXPECT_LT(elapsed, 50u);
+    EXPECT_EQ(WaitsOf([&] { EXPECT_FALSE(link.GetFrameCount(count)); }), 0);
 }
 
 TEST_F(DdeLink, RefusedAdviseLinkFailsTheConnection) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // Timers fire once, can be stopped, and an exit asked for from a handler
 // ends Run at its next turn.
 TEST(Win32EventLoop, OneShotTimersAndExit) {
@@ -20,13 +22,31 @@ TEST(Win32EventLoop, OneShotTimersAndExit) {
     EXPECT_TRUE(loop.ExitRequested());
 }
 
-// A wait returns as soon as a message is there rather than after its time.
+// A wait returns as soon as a message is there rather than after its time:
+// a message queued before the wait, one a peek has already seen, and one
+// posted from another thread while the wait goes on. The time-out is far above
+// any delay a busy machine adds, so reaching it means the wait slept it out.
 TEST(Win32EventLoop, WaitReturnsOnAMessage) {
+    constexpr uint32_t kLongWaitMs = 30000;
     TWin32EventLoop loop;
     EXPECT_FALSE(loop.WaitForMessage(10));
-    PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0);
-    const uint64_t start = loop.NowMs();
-    EXPECT_TRUE(loop.WaitForMessage(1000));
-    EXPECT_LT(loop.NowMs() - start, 100u);
-    loop.ProcessMessages();
+    const DWORD thread = GetCurrentThreadId();
+    const auto waitEndsOnTheMessage = [&](const char* message) {
+        const uint64_t start = loop.NowMs();
+        EXPECT_TRUE(loop.WaitForMessage(kLongWaitMs)) << message;
+        EXPECT_LT(loop.NowMs() - start, kLongWaitMs) << message;
+        loop.ProcessMessages();
+    };
+    PostThreadMessageA(thread, WM_APP, 0, 0);
+    waitEndsOnTheMessage("queued before the wait");
+    PostThreadMessageA(thread, WM_APP, 0, 0);
+    MSG seen;
+    EXPECT_TRUE(PeekMessageA(&seen, nullptr, 0, 0, PM_NOREMOVE));
+    waitEndsOnTheMessage("queued and seen by a peek");
+    std::thread poster([thread] {
+        Sleep(50);
+        PostThreadMessageA(thread, WM_APP, 0, 0);
+    });
+    waitEndsOnTheMessage("posted from another thread during the wait");
+    poster.join();
 }
