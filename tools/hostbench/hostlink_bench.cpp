@@ -24,6 +24,8 @@ constexpr int kRounds = 300;
 constexpr int kFrameRounds = 30;
 constexpr int kWalkFrames = 24;
 constexpr int kWalkRounds = 2 * kWalkFrames;
+constexpr int kItemWalkFrames = 100;
+constexpr int kItemWalkTurns = 5;
 
 double NowMs() {
     LARGE_INTEGER counter, frequency;
@@ -47,10 +49,11 @@ std::string ProgramFolder() {
 // The host stand-in, hidden unless asked, until the process ends.
 class THost {
 public:
-    explicit THost(bool hidden = true, const std::string& name = "hostsim.exe") {
+    explicit THost(bool hidden = true, const std::string& name = "hostsim.exe", int frames = kWalkFrames,
+                   const std::string& options = "") {
         const std::string program = ProgramFolder() + "\\" + name;
-        std::string line = "\"" + program + "\" --title=QuelmarBenchHost --frames=" +
-                           std::to_string(kWalkFrames) + (hidden ? " --hidden" : "");
+        std::string line = "\"" + program + "\" --title=QuelmarBenchHost --frames=" + std::to_string(frames) +
+                           (hidden ? " --hidden" : "") + (options.empty() ? "" : " " + options);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
@@ -185,6 +188,26 @@ bool MeasureWalk(const std::string& hostProgram, bool hidden, TWalkTimes& times)
     return true;
 }
 
+// The whole usage walk as the palette window makes it (the main link idle,
+// a second link walking every frame), against a host whose reply item every
+// conversation shares or one with an item per conversation.
+bool MeasureItemWalk(const std::string& itemOption, std::vector<double>& perFrame) {
+    THost host(true, "hostsim.exe", kItemWalkFrames, itemOption);
+    if (!host.IsUp())
+        return false;
+    TWin32Platform windows("hostlink_bench");
+    TPluginInterface main(windows.Platform());
+    TPluginInterface walker(windows.Platform());
+    if (!main.Connect() || !walker.Connect())
+        return false;
+    const double start = NowMs();
+    for (int32_t frame = 1; frame <= kItemWalkFrames; ++frame)
+        if (!walker.GotoFrame(frame) || !walker.FetchFrame())
+            return false;
+    perFrame.push_back((NowMs() - start) / kItemWalkFrames);
+    return true;
+}
+
 void PrintWalk(const std::string& hostProgram, const char* label, const TWalkTimes& times) {
     std::printf("walk, %s %s, median of %zu frames: GOTOFRAME %.3f ms, SENDFRAME %.3f ms, clipboard read "
                 "%.3f ms, frame %.3f ms; bare DDEML GOTOFRAME %.3f ms, SENDFRAME %.3f ms\n",
@@ -197,6 +220,18 @@ void PrintWalk(const std::string& hostProgram, const char* label, const TWalkTim
 int main(int argc, char** argv) {
     std::vector<std::string> hosts{"hostsim.exe"};
     hosts.insert(hosts.end(), argv + 1, argv + argc);
+    std::vector<double> sharedItem, ownItems;
+    for (int turn = 0; turn < kItemWalkTurns; ++turn) {
+        if (!MeasureItemWalk("", sharedItem) || !MeasureItemWalk("--item-per-conversation", ownItems)) {
+            std::printf("item walk failed\n");
+            return 1;
+        }
+    }
+    std::printf("usage walk of %d frames beside an idle main link, median of %d walks per walked frame: "
+                "one item for all conversations %.3f ms, an item per conversation %.3f ms, ratio %.2f\n",
+                kItemWalkFrames, kItemWalkTurns, Median(sharedItem), Median(ownItems),
+                Median(sharedItem) / Median(ownItems));
+
     std::vector<TWalkTimes> hidden(hosts.size()), shown(hosts.size());
     for (int turn = 0; turn < 2; ++turn) {
         for (size_t h = 0; h < hosts.size(); ++h) {
