@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/suForm.h"
-#include "ui/win32/suWin32Handles.h"
+#include "ui/win32/suWin32GuiHandles.h"
 
 class TWin32Peer;
 
