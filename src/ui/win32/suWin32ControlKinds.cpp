@@ -19,7 +19,7 @@
 
 namespace {
 
-// ---- The form -------------------------------------------------------------
+// ---- The form
 
 // The form's window is the top-level window of the form window; its border
 // style decides its frame, which is handed back to the model as insets.
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-// ---- Windows that hold controls -------------------------------------------
+// ---- Windows that hold controls
 
 TWin32WindowSpec PanelSpec() {
     return {kPanelWindowClass, WS_CLIPCHILDREN, 0, false};
@@ -122,7 +122,7 @@ protected:
     TWin32WindowSpec Spec() const override { return PanelSpec(); }
 };
 
-// ---- Common controls -------------------------------------------------------
+// ---- Common controls
 
 // A static text; a transparent label shows its parent's colour behind it.
 class TLabelPeer : public TWin32PeerOf<TLabel> {
@@ -222,7 +222,7 @@ protected:
 };
 
 // An edit field with up-down arrows at its right end, in a window of their
-// own beside the field; the arrows keep no position and only report steps.
+// own beside the field, which only report steps to the model.
 class TSpinEditPeer : public TEditPeer {
 public:
     using TEditPeer::TEditPeer;
@@ -236,8 +236,6 @@ public:
     }
 
 protected:
-    static constexpr int kButtonWidth = 15;
-
     void Created(HWND parent) override {
         TEditPeer::Created(parent);
         m_updown =
@@ -267,6 +265,8 @@ protected:
     }
 
 private:
+    static constexpr int kButtonWidth = 15;
+
     HWND m_updown = nullptr; // a child of the parent's window, which destroys it
 };
 
@@ -389,6 +389,7 @@ protected:
     void SyncAll() override { SyncTabs(); }
     void SyncState() override { TabCtrl_SetCurSel(Handle(), Model().ActivePageIndex()); }
 
+private:
     // Tabs show their page's caption and icon. The page area that the control
     // leaves is handed back to the model, which sizes the pages to it.
     void SyncTabs() {
@@ -416,7 +417,6 @@ protected:
         pages.SetTabHeight(std::max(height - static_cast<int>(r.bottom - r.top) - 6, 0));
     }
 
-private:
     TScopedImageList m_images;
 };
 
@@ -433,7 +433,7 @@ protected:
     }
 };
 
-// ---- Windows that draw themselves ------------------------------------------
+// ---- Windows that draw themselves
 
 // The model draws into its surface when asked; a new picture goes to the
 // screen at once rather than at the next paint.
