@@ -15,6 +15,7 @@
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
 #include "ui/win32/suWin32FormWindow.h"
+#include "ui/win32/suWin32GuiHandles.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const TCursorPicture kCursors[] = {
 
 // A monochrome cursor: where the AND mask is 0 the XOR bit gives the colour
 // (1 white, 0 black); where it is 1 the screen shows through.
-HCURSOR MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
+TScopedCursor MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
     const int size = 32;
     std::vector<uint8_t> andMask(size * size / 8, 0xFF);
     std::vector<uint8_t> xorMask(size * size / 8, 0x00);
@@ -85,7 +86,8 @@ HCURSOR MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
                 xorMask[byte] |= bit;
         }
     }
-    return CreateCursor(instance, picture.HotX, picture.HotY, size, size, andMask.data(), xorMask.data());
+    return TScopedCursor(
+        CreateCursor(instance, picture.HotX, picture.HotY, size, size, andMask.data(), xorMask.data()));
 }
 
 } // namespace
@@ -95,8 +97,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TRGBPalette workingPalette;
     WorkingPalette = &workingPalette;
 
-    for (const TCursorPicture& picture : kCursors)
-        TWin32FormWindow::RegisterCursor(picture.Id, MakeCursor(instance, picture));
+    // Made before the platform and the forms, so they go after every window that could show them.
+    std::vector<TScopedCursor> cursors;
+    for (const TCursorPicture& picture : kCursors) {
+        cursors.push_back(MakeCursor(instance, picture));
+        TWin32FormWindow::RegisterCursor(picture.Id, cursors.back().Get());
+    }
 
     TWin32Platform platform(kTitle);
     TWin32FormWindow::Install();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/win32/suWin32Handles.h"
+#include "ui/win32/suWin32GuiHandles.h"
 
 // Helpers of the window tests: turning the message queue for a while, and
 // keeping a screen copy of a window in screenshots/.

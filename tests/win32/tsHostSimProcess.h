@@ -2,7 +2,7 @@
 
 // First, so that the Windows MessageBox macro is gone before any platform
 // header declares a member of that name.
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +12,8 @@
 #include "platform/suPlatform.h"
 #include "platform/win32/suWin32Clipboard.h"
 #include "platform/win32/suWin32EventLoop.h"
-#include "platform/win32/suWin32Handles.h"
 #include "platform/win32/suWin32Registry.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 #include "platform/win32/suWin32WindowSystem.h"
 
 // The host stand-in as a child process of the test, started from beside the

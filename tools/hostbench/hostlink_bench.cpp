@@ -8,7 +8,7 @@
 // frame is told apart from what the plugin spends. Host programs named on the
 // command line (beside this one) are walked in turn as well, to compare
 // builds of the stand-in in one run.
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 #include <algorithm>
 #include <cstdio>

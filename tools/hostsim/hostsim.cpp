@@ -13,7 +13,7 @@
 #include "hsHostWindow.h"
 #include "hsSampleAnimation.h"
 #include "platform/win32/suWin32Clipboard.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "hsHostModel.h"
 #include "hsImageServer.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 // The host stand-in's main window: the current frame enlarged with its
 // palette beside it, and below them the control panel, whose "TScrollBar"

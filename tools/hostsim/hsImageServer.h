@@ -11,7 +11,7 @@
 #include <string>
 
 #include "hsHostModel.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 // The host's DDE image server over DDEML: service "vostrel", topic
 // "ImageServer", item "ImageServerItem". The item is one value for the whole

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 namespace {
 constexpr int kEntries = 256;

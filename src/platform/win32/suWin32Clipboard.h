@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/suClipboard.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 // The Windows clipboard, opened for a hidden window of its own, with blocks
 // in movable global memory.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/suDdeChannel.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 class TDdeClientDispatch;
 

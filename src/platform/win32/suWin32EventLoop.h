@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/suEventLoop.h"
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 // The thread's Windows message queue as the program's event loop; one-shot
 // timers are window timers on a message-only window of the loop's own.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 namespace {
 constexpr DWORD kReadyWaitMs = 5000;

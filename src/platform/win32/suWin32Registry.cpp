@@ -1,6 +1,6 @@
 #include "platform/win32/suWin32Registry.h"
 
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 namespace {
 // Value names are at most 16,383 characters.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/suWin32Handles.h"
+#include "platform/win32/suWin32ScopedHandles.h"
 
 #include <commctrl.h>
 
@@ -13,9 +13,14 @@ struct TImageListTraits {
 struct TMemoryDcTraits {
     static void Close(HDC h) { DeleteDC(h); }
 };
+struct TCursorTraits {
+    static void Close(HCURSOR h) { DestroyCursor(h); }
+};
 
-// Owners of the handles that only the windows of the control layer use; the
-// scoped handle itself is the platform layer's.
+// Owners of the user-interface handles that only the control layer and the
+// programs use: windows, fonts, brushes, bitmaps, menus, image lists, memory
+// device contexts and cursors made at run time; the scoped handle itself is
+// the platform layer's.
 using TScopedWindow = TScopedHandle<HWND, TWindowTraits>;
 using TScopedFont = TScopedHandle<HFONT, TGdiTraits>;
 using TScopedBrush = TScopedHandle<HBRUSH, TGdiTraits>;
@@ -23,6 +28,7 @@ using TScopedBitmap = TScopedHandle<HBITMAP, TGdiTraits>;
 using TScopedMenu = TScopedHandle<HMENU, TMenuTraits>;
 using TScopedImageList = TScopedHandle<HIMAGELIST, TImageListTraits>;
 using TScopedMemoryDc = TScopedHandle<HDC, TMemoryDcTraits>;
+using TScopedCursor = TScopedHandle<HCURSOR, TCursorTraits>;
 
 // A window's device context, given back to the window when it goes.
 class TWindowDc {
