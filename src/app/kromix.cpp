@@ -9,8 +9,6 @@
 
 #include "editor/suDlgFloatingPalette.h"
 #include "host/suProjectEntry.h"
-#include "imaging/apFrameBitmap8.h"
-#include "imaging/apNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
@@ -101,8 +99,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TWin32Platform platform(kTitle);
     TWin32FormWindow::Install();
     TGdiNearestColorIndex nearest;
-    SetNearestColorIndex(&nearest);
-    TFrameBitmap8::SetMessageBox(platform.Platform().MessageBox);
 
     int result = 0;
     {
@@ -111,6 +107,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         form.SetEventLoop(platform.Platform().EventLoop);
         TPlatform services = platform.Platform();
         form.Platform = &services;
+        form.NearestIndex = &nearest;
         form.FormCreate();
         IEventLoop& loop = *platform.Platform().EventLoop;
         if (!loop.ExitRequested()) {
@@ -121,8 +118,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         CurrentProject.reset();
     }
-    TFrameBitmap8::SetMessageBox(nullptr);
-    SetNearestColorIndex(nullptr);
     WorkingPalette = nullptr;
     return result;
 }
