@@ -74,9 +74,10 @@ void BM_Remap(benchmark::State& state) {
     const std::vector<uint8_t> before = BasePalette();
     const std::vector<uint8_t> after = NewPalette(state.range(2));
     frame.SetPalette(after.data(), false);
+    TRGBNearestColorIndex service;
     for (auto _ : state) {
         frame.SetSourcePalette(before.data());
-        frame.remapColors();
+        frame.remapColors(service);
         benchmark::DoNotOptimize(frame.PixelData());
         benchmark::ClobberMemory();
     }
@@ -89,8 +90,9 @@ void BM_RemapNothingChanged(benchmark::State& state) {
     FillRandom(frame);
     const std::vector<uint8_t> palette = BasePalette();
     frame.SetPalette(palette.data(), true);
+    TRGBNearestColorIndex service;
     for (auto _ : state) {
-        frame.remapColors();
+        frame.remapColors(service);
         benchmark::ClobberMemory();
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imaging/apFrameBitmap8.h"
+#include "imaging/apRGBNearestColorIndex.h"
 #include "imaging/suBitmapStatistics.h"
 
 namespace {
@@ -48,20 +49,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    TRGBNearestColorIndex service;
     double remap = 1e9, copyRemap = 1e9, count = 1e9;
     for (int r = 0; r < repeats; ++r) {
         std::memcpy(frame.PixelData(), pixels.data(), pixels.size());
         frame.SetPalette(oldPalette.data(), true);
         frame.SetPalette(newPalette.data(), false);
         auto start = std::chrono::steady_clock::now();
-        frame.remapColors();
+        frame.remapColors(service);
         remap = std::min(remap, Seconds(start));
 
         frame.SetPalette(oldPalette.data(), true);
         frame.SetPalette(newPalette.data(), false);
         start = std::chrono::steady_clock::now();
         std::memcpy(frame.PixelData(), pixels.data(), pixels.size());
-        frame.remapColors();
+        frame.remapColors(service);
         copyRemap = std::min(copyRemap, Seconds(start));
     }
     std::ofstream(argv[7], std::ios::binary)

@@ -9,8 +9,6 @@
 
 #include "editor/suDlgFloatingPalette.h"
 #include "host/suProjectEntry.h"
-#include "imaging/apFrameBitmap8.h"
-#include "imaging/apNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
@@ -107,8 +105,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TWin32Platform platform(kTitle);
     TWin32FormWindow::Install();
     TGdiNearestColorIndex nearest;
-    SetNearestColorIndex(&nearest);
-    TFrameBitmap8::SetMessageBox(platform.Platform().MessageBox);
 
     int result = 0;
     {
@@ -117,6 +113,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         form.SetEventLoop(platform.Platform().EventLoop);
         TPlatform services = platform.Platform();
         form.Platform = &services;
+        form.NearestIndex = &nearest;
         form.FormCreate();
         IEventLoop& loop = *platform.Platform().EventLoop;
         if (!loop.ExitRequested()) {
@@ -127,8 +124,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         CurrentProject.reset();
     }
-    TFrameBitmap8::SetMessageBox(nullptr);
-    SetNearestColorIndex(nullptr);
     WorkingPalette = nullptr;
     return result;
 }

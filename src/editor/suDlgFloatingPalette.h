@@ -7,6 +7,7 @@
 #include "editor/suPaletteEditDisplay.h"
 #include "host/suPluginInterface.h"
 #include "imaging/apFrameBitmap8.h"
+#include "imaging/apNearestColorIndex.h"
 #include "imaging/suBitmapStatistics.h"
 #include "platform/suPlatform.h"
 #include "ui/suAction.h"
@@ -246,8 +247,10 @@ public:
     void UpdateChannelLabels();
 
     // What the window owns and every part of it works on. Platform is set by
-    // the program's entry (or a test) before FormCreate runs.
+    // the program's entry (or a test) before FormCreate runs. NearestIndex is
+    // the nearest-entry service the remapping uses; unset, the portable one.
     TPlatform* Platform = nullptr;
+    INearestColorIndex* NearestIndex = nullptr;
     TPaletteEditDisplay Display;
     std::unique_ptr<TPluginInterface> HostLink;
     TBitmapStatistics Statistics;

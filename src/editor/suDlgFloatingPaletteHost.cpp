@@ -5,6 +5,7 @@
 #include "editor/suPluginSettings.h"
 #include "host/suHostDiscovery.h"
 #include "host/suProjectEntry.h"
+#include "imaging/apRGBNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
 
 // Start-up, project load, preview and commit, the usage count and the settings.
@@ -17,6 +18,7 @@ constexpr char kFatalTitle[] = "Fatal error";
 constexpr char kFatalText[] = "The plugin could not start. Please check if you have a loaded project that "
                               "the plugin can access. (";
 constexpr char kNoMemory[] = "Not enough memory available!";
+constexpr char kNoRemap[] = "Could not remap colors because of insufficient resources.";
 constexpr char kHostSilent[] = "Quelmar does not answer. The plugin ends without sending the frame again.";
 // How long a close waits for a host that does not answer before it gives up.
 constexpr uint32_t kSilenceLimitMs = 5000;
@@ -268,7 +270,9 @@ bool TDlgFloatingPalette::CommitFrame() {
     TFrameBitmap8& frame = HostLink->Frame;
     if (checkBoxRemap.Checked()) {
         BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        frame.remapColors();
+        TRGBNearestColorIndex portableIndex;
+        if (!frame.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
+            Platform->MessageBox->Show(kNoRemap, TMessageIcon::Error);
     }
     if (HostLink->PushFrame())
         return true;

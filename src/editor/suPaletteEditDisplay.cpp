@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -173,6 +174,23 @@ void TPaletteEditDisplay::SelectRange(int a, int b) {
     }
     MoveOffset = 0;
     UpdatePreview();
+}
+
+TSelectionState TPaletteEditDisplay::SaveSelection() const {
+    TSelectionState state;
+    state.SelectionStart = SelectionStart;
+    state.SelectionEnd = SelectionEnd;
+    std::memcpy(state.Selection, Selection, sizeof state.Selection);
+    state.SelectionMode = SelectionMode;
+    return state;
+}
+
+// SelectRange rebuilds the range from its ends in the current mode (and drops a
+// pending move); the cells are then overwritten so that single picks and flag
+// selections, which a range cannot express, come back exactly.
+void TPaletteEditDisplay::RestoreSelection(const TSelectionState& state) {
+    SelectRange(state.SelectionStart, state.SelectionEnd);
+    std::memcpy(Selection, state.Selection, sizeof Selection);
 }
 
 void TPaletteEditDisplay::SetSelected(bool selected, int index) {

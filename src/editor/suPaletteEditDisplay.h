@@ -2,14 +2,16 @@
 
 #include <cstdint>
 
-#include "editor/suPixelImage.h"
+#include "history/hiSelectionHolder.h"
 #include "palette/apRGBPalette.h"
+#include "ui/suPixelImage.h"
 
 // Model and renderer of the 16 x 16 palette grid: the current palette and the one
 // shown (with a pending drag operation or colour adjustment applied), the
 // selection, the focused colour, the colours marked unused, and the grid picture
 // painted from them. It knows no window or mouse; the main window drives it.
-class TPaletteEditDisplay {
+// Palette changes save and restore its selection as an ISelectionHolder.
+class TPaletteEditDisplay : public ISelectionHolder {
 public:
     static constexpr uint8_t kShowFocus = 0x01;
     static constexpr uint8_t kShowSelection = 0x02;
@@ -43,6 +45,8 @@ public:
     SelectionFlags GetSelectionFlags() const;
     bool IsSelected(int cell) const;
     bool HasSelection() const;
+    TSelectionState SaveSelection() const override;
+    void RestoreSelection(const TSelectionState& state) override;
 
     void SetFocusedIndex(int index);
     int GetFocusedIndex() const { return FocusedIndex; }

@@ -1,6 +1,5 @@
 #include "hiColorPaletteOperation.h"
 
-#include "editor/suPaletteEditDisplay.h"
 #include "hiOperationHistory.h"
 #include "imaging/suBitmapStatistics.h"
 #include "palette/apRGBPalette.h"
@@ -26,21 +25,6 @@ void PutStatistics(const TColorPaletteOperation::TStatisticsSnapshot& from, TBit
     std::memcpy(statistics.Unused, from.Unused, sizeof from.Unused);
 }
 
-void TakeSelection(const TPaletteEditDisplay& display, TColorPaletteOperation::TSelectionSnapshot& to) {
-    to.SelectionStart = display.SelectionStart;
-    to.SelectionEnd = display.SelectionEnd;
-    std::memcpy(to.Selection, display.Selection, sizeof to.Selection);
-    to.SelectionMode = display.SelectionMode;
-}
-
-// SelectRange rebuilds the range from its ends in the display's current mode; the
-// cells are then overwritten so that single picks and flag selections, which a
-// range cannot express, come back exactly.
-void PutSelection(const TColorPaletteOperation::TSelectionSnapshot& from, TPaletteEditDisplay& display) {
-    display.SelectRange(from.SelectionStart, from.SelectionEnd);
-    std::memcpy(display.Selection, from.Selection, sizeof from.Selection);
-}
-
 void TakeDepth(const TRGBPalette& palette, TColorPaletteOperation::TDepthSnapshot& to) {
     to.RedBits = palette.RedBits;
     to.GreenBits = palette.GreenBits;
@@ -64,7 +48,7 @@ TColorPaletteOperation::TColorPaletteOperation(TOperationHistory* history, std::
 // to the history twice (and free it twice), so it is ignored. Without all three
 // objects there is nothing to restore, and the step is not added.
 void TColorPaletteOperation::RecordState(TRGBPalette* palette, TBitmapStatistics* statistics,
-                                         TPaletteEditDisplay* display) {
+                                         ISelectionHolder* display) {
     if (m_recorded || palette == nullptr || statistics == nullptr || display == nullptr)
         return;
     m_recorded = true;
@@ -73,7 +57,7 @@ void TColorPaletteOperation::RecordState(TRGBPalette* palette, TBitmapStatistics
     Display = display;
     std::memcpy(PaletteBefore, Palette->Entries(), sizeof PaletteBefore);
     TakeStatistics(*Statistics, StatisticsBefore);
-    TakeSelection(*Display, SelectionBefore);
+    SelectionBefore = Display->SaveSelection();
     TakeDepth(*Palette, DepthBefore);
     if (History != nullptr)
         History->Add(this);
@@ -89,10 +73,10 @@ bool TColorPaletteOperation::Undo() {
     Palette->SetPalette(PaletteBefore);
     TakeStatistics(*Statistics, StatisticsAfter);
     PutStatistics(StatisticsBefore, *Statistics);
-    TakeSelection(*Display, SelectionAfter);
-    ModeAtUndo = Display->SelectionMode;
+    SelectionAfter = Display->SaveSelection();
+    ModeAtUndo = SelectionAfter.SelectionMode;
     if (ModeAtUndo == SelectionBefore.SelectionMode)
-        PutSelection(SelectionBefore, *Display);
+        Display->RestoreSelection(SelectionBefore);
     TakeDepth(*Palette, DepthAfter);
     PutDepth(DepthBefore, *Palette);
     m_undone = true;
@@ -109,6 +93,6 @@ bool TColorPaletteOperation::Redo() {
     PutDepth(DepthAfter, *Palette);
     PutStatistics(StatisticsAfter, *Statistics);
     if (ModeAtUndo == SelectionBefore.SelectionMode)
-        PutSelection(SelectionAfter, *Display);
+        Display->RestoreSelection(SelectionAfter);
     return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "hiProcessedOperation.h"
+#include "hiSelectionHolder.h"
 #include "palette/apRGBPalette.h"
 
 #include <cstdint>
 
 class TBitmapStatistics;
-class TPaletteEditDisplay;
 
 // A recorded palette change: full snapshots of the palette entries, the usage
 // statistics, the grid selection and the channel depth from before the change
@@ -18,12 +18,6 @@ public:
         bool Used[kPaletteEntries];
         bool Unused[kPaletteEntries];
     };
-    struct TSelectionSnapshot {
-        int32_t SelectionStart;
-        int32_t SelectionEnd;
-        int32_t Selection[kPaletteEntries];
-        uint8_t SelectionMode;
-    };
     struct TDepthSnapshot {
         int32_t RedBits;
         int32_t GreenBits;
@@ -33,20 +27,20 @@ public:
 
     TColorPaletteOperation(TOperationHistory* history, std::string name);
 
-    void RecordState(TRGBPalette* palette, TBitmapStatistics* statistics, TPaletteEditDisplay* display);
+    void RecordState(TRGBPalette* palette, TBitmapStatistics* statistics, ISelectionHolder* display);
     bool Undo() override;
     bool Redo() override;
 
     TRGBPalette* Palette = nullptr;
     TBitmapStatistics* Statistics = nullptr;
-    TPaletteEditDisplay* Display = nullptr;
+    ISelectionHolder* Display = nullptr;
 
     uint8_t PaletteBefore[kPaletteBytes] = {};
     uint8_t PaletteAfter[kPaletteBytes] = {};
     TStatisticsSnapshot StatisticsBefore = {};
     TStatisticsSnapshot StatisticsAfter = {};
-    TSelectionSnapshot SelectionBefore = {};
-    TSelectionSnapshot SelectionAfter = {};
+    TSelectionState SelectionBefore = {};
+    TSelectionState SelectionAfter = {};
     uint8_t ModeAtUndo = 0;
     TDepthSnapshot DepthBefore = {};
     TDepthSnapshot DepthAfter = {};

@@ -5,14 +5,11 @@
 
 #include "imaging/apNearestColorIndex.h"
 #include "imaging/apPixelTranslation.h"
-#include "platform/suMessageBox.h"
 
 namespace {
 
 constexpr int kEntries = 256;
 constexpr int32_t kMaxPixelBytes = 0x7FFFFFFF;
-
-IMessageBox* g_messageBox = nullptr;
 
 inline bool SameRGB(const uint8_t* a, const uint8_t* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
@@ -134,17 +131,13 @@ void TFrameBitmap8::CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool w
     }
 }
 
-// Process-wide because the frames are owned all over the program while only the
-// program's entry knows the platform's message box.
-void TFrameBitmap8::SetMessageBox(IMessageBox* messageBox) {
-    g_messageBox = messageBox;
-}
-
 // The table maps each old index to the new one. Unchanged entries keep their
 // pixels even when another entry now holds the same colour; changed ones go to
 // the entry nearest to their old colour, so a moved colour takes its pixels
-// along. Only the flags byte differing does not count as a change.
-void TFrameBitmap8::remapColors() {
+// along. Only the flags byte differing does not count as a change. A look-up
+// that cannot be set up leaves the frame as it was; telling the user is the
+// window's part, since only it knows how.
+bool TFrameBitmap8::remapColors(INearestColorIndex& nearestIndex) {
     uint32_t colors[kEntries];
     uint8_t changed[kEntries];
     int changedCount = 0;
@@ -157,15 +150,11 @@ void TFrameBitmap8::remapColors() {
         }
     }
     if (changedCount == 0)
-        return;
+        return true;
 
     uint8_t nearest[kEntries];
-    if (!NearestColorIndex().FindNearest(m_palette, colors, changedCount, nearest)) {
-        if (g_messageBox != nullptr)
-            g_messageBox->Show("Could not remap colors because of insufficient resources.",
-                               TMessageIcon::Error);
-        return;
-    }
+    if (!nearestIndex.FindNearest(m_palette, colors, changedCount, nearest))
+        return false;
     uint8_t table[kEntries];
     for (int i = 0; i < kEntries; ++i)
         table[i] = static_cast<uint8_t>(i);
@@ -176,4 +165,5 @@ void TFrameBitmap8::remapColors() {
     if (m_pixels.Data() != nullptr)
         TranslatePixels(m_pixels.Data(), static_cast<size_t>(m_pixels.Size()), table);
     std::memcpy(m_sourcePalette, m_palette, kPaletteBytes);
+    return true;
 }

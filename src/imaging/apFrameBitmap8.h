@@ -4,7 +4,7 @@
 
 #include "imaging/apMemory.h"
 
-class IMessageBox;
+class INearestColorIndex;
 
 // A rectangle of a frame: top, left, width, height, in that order.
 struct TFrameRect {
@@ -21,8 +21,8 @@ void ClipRect(TFrameRect& rect, const TFrameRect& bounds);
 // without padding, with the palette it is shown in (Palette) and the palette its
 // indices were laid down against (SourcePalette). Both are 256 entries of red,
 // green, blue, flags. Frames are at most kMaxWidth pixels wide; PixelCount is
-// the number of pixel bytes actually held. remapColors reports a failure
-// through the message box set with SetMessageBox (none by default).
+// the number of pixel bytes actually held. remapColors asks the caller's
+// nearest-entry service and answers false when it could not be used.
 class TFrameBitmap8 {
 public:
     static constexpr int kPaletteBytes = 1024;
@@ -52,9 +52,7 @@ public:
     int WriteRow(const uint8_t* source, int x, int y, int count);
     void CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool withPalettes) const;
 
-    void remapColors();
-
-    static void SetMessageBox(IMessageBox* messageBox);
+    bool remapColors(INearestColorIndex& nearestIndex);
 
 private:
     int32_t RowOffset(int x, int y) const;

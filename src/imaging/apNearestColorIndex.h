@@ -9,8 +9,7 @@
 // nearest to colors[i] (red + 256 * green + 65536 * blue, higher bits ignored)
 // for i < count, finding an entry holding exactly the asked colour whenever the
 // palette has one; it returns false, writing nothing, when the look-up cannot
-// be set up. Remapping uses the process-wide service (SetNearestColorIndex;
-// nullptr restores the portable one).
+// be set up. Whoever remaps a frame hands the service to it.
 class INearestColorIndex {
 public:
     virtual ~INearestColorIndex() = default;
@@ -18,6 +17,3 @@ public:
     virtual bool FindNearest(const uint8_t* paletteEntries, const uint32_t* colors, int count,
                              uint8_t* indices) = 0;
 };
-
-void SetNearestColorIndex(INearestColorIndex* service);
-INearestColorIndex& NearestColorIndex();

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "editor/suPixelImage.h"
 #include "ui/suAction.h"
 #include "ui/suControl.h"
 #include "ui/suForm.h"
+#include "ui/suPixelImage.h"
 
 // A push button. A click first hands the button's modal result to its form, then
 // runs the bound action or OnClick. The default button answers Enter, the cancel

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/suPixelImage.h"
 #include "ui/suButtons.h"
 #include "ui/suControl.h"
+#include "ui/suPixelImage.h"
 
 class TPageControl;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/suPixelImage.h"
 #include "ui/suControl.h"
+#include "ui/suPixelImage.h"
 
 // An area that its owner paints. A paint request (the window needs repainting,
 // or Repaint) runs OnPaint, whose handler draws pictures with Draw; what was

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/suPixelImage.h"
 #include "ui/suControl.h"
+#include "ui/suPixelImage.h"
 
 enum class TAlignment { Left, Center, Right };
 enum class TBevelCut { None, Lowered, Raised };

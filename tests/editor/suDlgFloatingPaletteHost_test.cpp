@@ -355,6 +355,35 @@ TEST_F(DlgFloatingPaletteHost, RemapOffRestoresTheLoadedPixels) {
     EXPECT_EQ(Entry(model->Frame(2), index), (std::vector<uint8_t>{0, 0, 0}));
 }
 
+// The remapping asks the nearest-entry service the window was handed. When that
+// cannot be set up the window says so and pushes the frame with the loaded
+// pixels under the new palette.
+TEST_F(DlgFloatingPaletteHost, RemapFailureOfTheHandedServiceIsShown) {
+    class TFailingNearestIndex : public INearestColorIndex {
+    public:
+        bool FindNearest(const uint8_t*, const uint32_t*, int, uint8_t*) override {
+            ++Calls;
+            return false;
+        }
+        int Calls = 0;
+    };
+    TFailingNearestIndex failing;
+    Loaded();
+    form->NearestIndex = &failing;
+    const std::vector<uint8_t> loaded = Pixels(model->Frame(2));
+    form->checkBoxRemap.SetChecked(true);
+    ChangeEntry(loaded[0], 1, 2, 3);
+    RunFor(300);
+    form->NearestIndex = nullptr;
+
+    EXPECT_EQ(failing.Calls, 1);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, "Could not remap colors because of insufficient resources.");
+    EXPECT_EQ(messages.Shown[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Pixels(model->Frame(2)), loaded);
+    EXPECT_EQ(Entry(model->Frame(2), loaded[0]), (std::vector<uint8_t>{1, 2, 3}));
+}
+
 // Cancel and the close box give the host its frame back as loaded, also when
 // the settings cannot be written (that is shown and the close goes on).
 TEST_F(DlgFloatingPaletteHost, CloseRestoresTheLoadedFrame) {

@@ -2,13 +2,11 @@
 
 #include <climits>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "imaging/apNearestColorIndex.h"
-#include "platform/suMessageBox.h"
+#include "imaging/apRGBNearestColorIndex.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -53,16 +51,6 @@ void MakeRemapFrame(TFrameBitmap8& frame, const std::vector<uint8_t>& palette, i
     frame.SetPalette(palette.data(), true);
 }
 
-class TRecordingMessageBox : public IMessageBox {
-public:
-    void Show(const std::string& text, TMessageIcon icon) override {
-        Texts.push_back(text);
-        Icons.push_back(icon);
-    }
-    std::vector<std::string> Texts;
-    std::vector<TMessageIcon> Icons;
-};
-
 class TFailingNearestIndex : public INearestColorIndex {
 public:
     bool FindNearest(const uint8_t*, const uint32_t*, int, uint8_t*) override {
@@ -76,18 +64,17 @@ class TCountingNearestIndex : public INearestColorIndex {
 public:
     bool FindNearest(const uint8_t* entries, const uint32_t* colors, int count, uint8_t* indices) override {
         ++Calls;
-        return NearestColorIndex().FindNearest(entries, colors, count, indices);
+        return m_portable.FindNearest(entries, colors, count, indices);
     }
     int Calls = 0;
+
+private:
+    TRGBNearestColorIndex m_portable;
 };
 
-// Restores the process-wide services whatever a test plugged in.
 class FrameRemap : public testing::Test {
 protected:
-    void TearDown() override {
-        SetNearestColorIndex(nullptr);
-        TFrameBitmap8::SetMessageBox(nullptr);
-    }
+    TRGBNearestColorIndex portable;
 };
 
 } // namespace
@@ -168,7 +155,8 @@ TEST(TFrameBitmap8, FailedAllocationLeavesAnEmptyFrameThatIsSafeToUse) {
     frame.SetPalette(palette.data(), true);
     std::swap(palette[0], palette[4]);
     frame.SetPalette(palette.data(), false);
-    frame.remapColors();
+    TRGBNearestColorIndex portable;
+    EXPECT_TRUE(frame.remapColors(portable));
     EXPECT_EQ(std::memcmp(frame.SourcePalette(), palette.data(), 1024), 0);
 
     TFrameBitmap8 other;
@@ -273,7 +261,6 @@ TEST(TFrameBitmap8, CopyRectCarriesPalettesOnlyWhenAsked) {
 
 TEST_F(FrameRemap, FlagsOnlyDifferenceChangesNothing) {
     TCountingNearestIndex service;
-    SetNearestColorIndex(&service);
     std::vector<uint8_t> palette = DistinctPalette();
     TFrameBitmap8 frame;
     MakeRemapFrame(frame, palette, 16, 16);
@@ -282,7 +269,7 @@ TEST_F(FrameRemap, FlagsOnlyDifferenceChangesNothing) {
     frame.SetPalette(palette.data(), false);
     const std::vector<uint8_t> before = Pixels(frame);
 
-    frame.remapColors();
+    EXPECT_TRUE(frame.remapColors(service));
     EXPECT_EQ(service.Calls, 0);
     EXPECT_EQ(Pixels(frame), before);
     EXPECT_EQ(frame.SourcePalette()[3], 0);
@@ -326,7 +313,7 @@ TEST_F(FrameRemap, PixelsFollowMovedAndRecolouredEntries) {
             SetEntry(after.data(), change.index, change.r, change.g, change.b);
         frame.SetPalette(after.data(), false);
 
-        frame.remapColors();
+        ASSERT_TRUE(frame.remapColors(portable));
         std::vector<int> expected(256);
         for (int i = 0; i < 256; ++i)
             expected[i] = i;
@@ -350,22 +337,19 @@ TEST_F(FrameRemap, WholeFrameIsRemappedAtAnySize) {
         TFrameBitmap8 frame;
         MakeRemapFrame(frame, before, size[0], size[1]);
         frame.SetPalette(after.data(), false);
-        frame.remapColors();
+        ASSERT_TRUE(frame.remapColors(portable));
         for (int i = 0; i < frame.PixelCount(); ++i)
             ASSERT_EQ(frame.PixelData()[i], 255 - (i % 256)) << "pixel " << i;
 
         // The palettes are now equal: a second call does nothing.
         const std::vector<uint8_t> once = Pixels(frame);
-        frame.remapColors();
+        EXPECT_TRUE(frame.remapColors(portable));
         EXPECT_EQ(Pixels(frame), once);
     }
 }
 
-TEST_F(FrameRemap, FailedLookupReportsAndLeavesTheFrameUnchanged) {
+TEST_F(FrameRemap, FailedLookupAnswersFalseAndLeavesTheFrameUnchanged) {
     TFailingNearestIndex service;
-    TRecordingMessageBox messages;
-    SetNearestColorIndex(&service);
-    TFrameBitmap8::SetMessageBox(&messages);
     std::vector<uint8_t> palette = DistinctPalette();
     TFrameBitmap8 frame;
     MakeRemapFrame(frame, palette, 8, 8);
@@ -373,16 +357,13 @@ TEST_F(FrameRemap, FailedLookupReportsAndLeavesTheFrameUnchanged) {
     frame.SetPalette(palette.data(), false);
     const std::vector<uint8_t> before = Pixels(frame);
 
-    frame.remapColors();
+    EXPECT_FALSE(frame.remapColors(service));
     EXPECT_EQ(service.Calls, 1);
-    ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0], "Could not remap colors because of insufficient resources.");
-    EXPECT_EQ(messages.Icons[0], TMessageIcon::Error);
     EXPECT_EQ(Pixels(frame), before);
     EXPECT_EQ(frame.SourcePalette()[8], 2);
 
-    // Without a message box the failure is silent, still without a change.
-    TFrameBitmap8::SetMessageBox(nullptr);
-    frame.remapColors();
+    // A second try asks again and still changes nothing.
+    EXPECT_FALSE(frame.remapColors(service));
+    EXPECT_EQ(service.Calls, 2);
     EXPECT_EQ(Pixels(frame), before);
 }

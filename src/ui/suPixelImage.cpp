@@ -1,4 +1,4 @@
-#include "editor/suPixelImage.h"
+#include "ui/suPixelImage.h"
 
 #include <algorithm>
 #include <cstdlib>
