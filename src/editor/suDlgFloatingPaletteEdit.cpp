@@ -67,8 +67,8 @@ bool TDlgFloatingPalette::IsLinearRange() const {
 
 // The history makes and owns the operation; its RecordState puts it in the list.
 void TDlgFloatingPalette::RecordOperation(const char* name) {
-    CurrentProject->History->NewOperation<TColorPaletteOperation>(name).RecordState(WorkingPalette, &Statistics,
-                                                                                   &Display);
+    CurrentProject->History->NewOperation<TColorPaletteOperation>(name).RecordState(WorkingPalette,
+                                                                                    &Statistics, &Display);
 }
 
 // Snapshots taken for undo, redo or a jump through the history must not catch an

@@ -22,8 +22,7 @@ public:
     int CurrentIndex() const { return m_currentIndex; }
     TProcessedOperation* Items(int slot) const;
 
-    template <class TOperation, class... TArgs>
-    TOperation& NewOperation(TArgs&&... args) {
+    template <class TOperation, class... TArgs> TOperation& NewOperation(TArgs&&... args) {
         auto operation = std::make_unique<TOperation>(this, std::forward<TArgs>(args)...);
         TOperation& made = *operation;
         m_created.push_back(std::move(operation));
