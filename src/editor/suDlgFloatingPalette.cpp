@@ -352,6 +352,9 @@ void TDlgFloatingPalette::BindEvents() {
     OnKeyPress = [this](char& key) { FormKeyPress(key); };
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     UpdateTimer.OnTimer = [this] { UpdateTimerTimer(); };
+    Session.IsPreviewOn = [this] { return CheckBoxAutoUpdate.Checked(); };
+    Session.IsRemapOn = [this] { return checkBoxRemap.Checked(); };
+    Session.OnPushFailed = [this] { ShowHostError(); };
 
     PageControlModes.OnChanging = [this](bool& allow) { PageControlModesChanging(allow); };
     PageControlModes.OnChange = [this] { PageControlModesChange(); };
