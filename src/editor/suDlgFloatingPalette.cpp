@@ -4,132 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "editor/suPaletteWindowGlyphs.h"
+
 namespace {
 
-constexpr uint32_t kKey = 0x00FF00FF; // transparent pixels of glyphs and icons
-constexpr uint32_t kInk = 0x00000000;
-constexpr uint32_t kGrey = 0x00808080;
-constexpr uint32_t kLight = 0x00C0C0C0;
-constexpr uint32_t kRed = 0x00E00000;
-constexpr uint32_t kGreen = 0x0000A000;
-constexpr uint32_t kBlue = 0x000000E0;
 const TFont kSmallFont{"Small Fonts", 7, kColorBlack, false};
 const TFont kMainFont{"Tahoma", 8, kColorBlack, false};
-
-TPixelImage Blank(int size) {
-    TPixelImage image;
-    image.SetSize(size, size);
-    image.FillRect(0, 0, size, size, kKey);
-    return image;
-}
-
-void Disc(TPixelImage& image, int cx, int cy, int r, uint32_t color) {
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
-                image.FillRect(x, y, x + 1, y + 1, color);
-}
-
-uint32_t Rainbow(int i, int n) {
-    const double h = 6.0 * i / n;
-    const int sector = static_cast<int>(h) % 6;
-    const int f = static_cast<int>((h - std::floor(h)) * 255);
-    const int rgb[6][3] = {{255, f, 0},       {255 - f, 255, 0}, {0, 255, f},
-                           {0, 255 - f, 255}, {f, 0, 255},       {255, 0, 255 - f}};
-    return static_cast<uint32_t>(rgb[sector][0] << 16 | rgb[sector][1] << 8 | rgb[sector][2]);
-}
-
-// A 3 x 3 field of cells with the given ones filled: the selection-mode glyphs.
-TPixelImage CellGlyph(std::initializer_list<int> filled) {
-    TPixelImage g = Blank(13); // the bottom-left pixel stays transparent
-    for (int i = 0; i < 9; ++i) {
-        const int x = (i % 3) * 4;
-        const int y = (i / 3) * 4;
-        g.FrameRect(x, y, x + 4, y + 4, kGrey);
-    }
-    for (int i : filled) {
-        const int x = (i % 3) * 4;
-        const int y = (i / 3) * 4;
-        g.FillRect(x, y, x + 4, y + 4, kInk);
-    }
-    return g;
-}
-
-// A source cell, an arrow and a target cell: the drag-operation glyphs.
-TPixelImage MoveGlyph(uint32_t source, uint32_t target, bool both) {
-    TPixelImage g = Blank(12);
-    g.FillRect(0, 4, 4, 8, source);
-    g.FrameRect(0, 4, 4, 8, kInk);
-    g.FillRect(8, 4, 12, 8, target);
-    g.FrameRect(8, 4, 12, 8, kInk);
-    g.Line(4, 2, 8, 2, kInk);
-    g.Line(6, 1, 8, 2, kInk);
-    if (both) {
-        g.Line(4, 10, 8, 10, kInk);
-        g.Line(4, 10, 6, 11, kInk);
-    }
-    return g;
-}
-
-TPixelImage RampGlyph(bool hsv) {
-    TPixelImage g = Blank(12);
-    for (int x = 0; x < 12; ++x) {
-        const uint32_t c = hsv ? Rainbow(x, 12) : static_cast<uint32_t>((255 - x * 21) << 16 | (x * 21));
-        g.FillRect(x, 2, x + 1, 10, c);
-    }
-    return g;
-}
-
-TPixelImage GreyGlyph() {
-    TPixelImage g = Blank(12);
-    for (int x = 0; x < 12; ++x)
-        g.FillRect(x, 2, x + 1, 10, static_cast<uint32_t>(x * 21 * 0x010101));
-    return g;
-}
-
-TPixelImage CrossGlyph(bool framed) {
-    TPixelImage g = Blank(13); // the bottom-left pixel stays transparent
-    if (framed)
-        g.FrameRect(0, 0, 12, 12, kInk);
-    g.Line(2, 2, 10, 10, kRed);
-    g.Line(9, 2, 1, 10, kRed);
-    return g;
-}
-
-// The five tab icons: colour dots, HSB bars, a hammer, a knob and a stopwatch.
-std::vector<TPixelImage> TabIcons() {
-    TPixelImage rgb = Blank(16);
-    Disc(rgb, 4, 10, 3, kRed);
-    Disc(rgb, 8, 5, 3, kGreen);
-    Disc(rgb, 12, 10, 3, kBlue);
-
-    TPixelImage hsb = Blank(16);
-    for (int x = 0; x < 14; ++x) {
-        hsb.FillRect(1 + x, 2, 2 + x, 5, Rainbow(x, 14));
-        hsb.FillRect(1 + x, 7, 2 + x, 10,
-                     static_cast<uint32_t>(0xFF0000 | (255 - x * 18) << 8 | (255 - x * 18)));
-        hsb.FillRect(1 + x, 12, 2 + x, 15, static_cast<uint32_t>(x * 18 * 0x010101));
-    }
-
-    TPixelImage hammer = Blank(16);
-    hammer.FillRect(2, 2, 11, 6, kGrey);
-    hammer.FrameRect(2, 2, 11, 6, kInk);
-    hammer.FillRect(6, 6, 9, 15, 0x00A06020);
-
-    TPixelImage knob = Blank(16);
-    Disc(knob, 8, 8, 6, kGrey);
-    Disc(knob, 8, 8, 4, kLight);
-    knob.Line(8, 8, 8, 3, kInk);
-
-    TPixelImage watch = Blank(16);
-    Disc(watch, 8, 9, 6, kInk);
-    Disc(watch, 8, 9, 5, 0x00FFFFFF);
-    watch.FillRect(7, 1, 10, 3, kInk);
-    watch.Line(8, 9, 8, 5, kInk);
-    watch.Line(8, 9, 11, 9, kInk);
-
-    return {rgb, hsb, hammer, knob, watch};
-}
 
 void Place(TControl& c, int left, int top, int width, int height) {
     c.SetBounds(left, top, width, height);
@@ -301,34 +181,34 @@ void TDlgFloatingPalette::LayOutEditTab() {
     Place(PanelColorEdit, 0, 0, 185, 72);
 
     const char* kSelectSingle = "Select single colors. Hold CTRL or use middle mouse button to deselect";
-    struct TButtonSpec {
+    struct TButtonRow {
         TSpeedButton& button;
         int left, top, group;
         const char* hint;
         TPixelImage glyph;
     };
-    const TButtonSpec specs[] = {
-        {btnSingleSelectCE, 2, 2, 1, kSelectSingle, CellGlyph({0, 4, 8})},
-        {btnRangeSelectionCE, 25, 2, 1, "Select linear range", CellGlyph({1, 2, 3, 4})},
-        {btnRectangleSelectionCE, 48, 2, 1, "Select rectangular area", CellGlyph({0, 1, 3, 4})},
-        {btnRemoveColor, 76, 2, 2, "Copy colors and blacken source", MoveGlyph(kInk, kRed, false)},
-        {btnCopyColor, 99, 2, 2, "Copy colors", MoveGlyph(kRed, kRed, false)},
-        {btnSwapColor, 122, 2, 2, "Swap colors", MoveGlyph(kRed, kBlue, true)},
-        {btnMoveColor, 145, 2, 2, "Move colors", MoveGlyph(kLight, kRed, false)},
-        {btnFlipColorsCE, 2, 26, 0, nullptr, MoveGlyph(kBlue, kRed, true)},
-        {btnGrayColorsCE, 25, 26, 0, nullptr, GreyGlyph()},
-        {btnInvertColorsCE, 48, 26, 0, nullptr, CellGlyph({0, 2, 4, 6, 8})},
-        {btnRampRgbCE, 71, 26, 0, nullptr, RampGlyph(false)},
-        {btnRampHsvCE, 94, 26, 0, nullptr, RampGlyph(true)},
-        {btnShowUnusedColorsCE, 122, 26, 4, nullptr, CrossGlyph(false)},
-        {btnSelectUnusedColorsCE, 145, 26, 0, nullptr, CrossGlyph(true)},
+    const TButtonRow buttonRows[] = {
+        {btnSingleSelectCE, 2, 2, 1, kSelectSingle, SingleSelectGlyph()},
+        {btnRangeSelectionCE, 25, 2, 1, "Select linear range", RangeSelectGlyph()},
+        {btnRectangleSelectionCE, 48, 2, 1, "Select rectangular area", RectangleSelectGlyph()},
+        {btnRemoveColor, 76, 2, 2, "Copy colors and blacken source", RemoveColorGlyph()},
+        {btnCopyColor, 99, 2, 2, "Copy colors", CopyColorGlyph()},
+        {btnSwapColor, 122, 2, 2, "Swap colors", SwapColorGlyph()},
+        {btnMoveColor, 145, 2, 2, "Move colors", MoveColorGlyph()},
+        {btnFlipColorsCE, 2, 26, 0, nullptr, FlipColorsGlyph()},
+        {btnGrayColorsCE, 25, 26, 0, nullptr, GrayColorsGlyph()},
+        {btnInvertColorsCE, 48, 26, 0, nullptr, InvertColorsGlyph()},
+        {btnRampRgbCE, 71, 26, 0, nullptr, RampRgbGlyph()},
+        {btnRampHsvCE, 94, 26, 0, nullptr, RampHsvGlyph()},
+        {btnShowUnusedColorsCE, 122, 26, 4, nullptr, ShowUnusedColorsGlyph()},
+        {btnSelectUnusedColorsCE, 145, 26, 0, nullptr, SelectUnusedColorsGlyph()},
     };
-    for (const TButtonSpec& s : specs) {
-        Place(s.button, s.left, s.top, 23, 22);
-        s.button.SetGroupIndex(s.group);
-        if (s.hint)
-            s.button.SetHint(s.hint);
-        Glyph(s.button, s.glyph);
+    for (const TButtonRow& row : buttonRows) {
+        Place(row.button, row.left, row.top, 23, 22);
+        row.button.SetGroupIndex(row.group);
+        if (row.hint)
+            row.button.SetHint(row.hint);
+        Glyph(row.button, row.glyph);
     }
     btnRangeSelectionCE.SetDown(true);
     btnRemoveColor.SetDown(true);
@@ -343,18 +223,13 @@ void TDlgFloatingPalette::LayOutEditTab() {
 
     Place(btnMenuColorEdit, 2, 50, 70, 20);
     btnMenuColorEdit.SetCaption("Functions...");
-    TPixelImage ok = Blank(12);
-    ok.Line(1, 6, 4, 9, kGreen);
-    ok.Line(4, 9, 11, 2, kGreen);
-    ok.Line(1, 7, 4, 10, kGreen);
-    ok.Line(4, 10, 11, 3, kGreen);
     Place(btnOkCE, 122, 50, 23, 20);
     btnOkCE.SetHint("Apply Operation");
-    Glyph(btnOkCE, ok);
+    Glyph(btnOkCE, ApplyOperationGlyph());
     btnOkCE.SetVisible(false);
     Place(btnCancelCE, 145, 50, 23, 20);
     btnCancelCE.SetHint("Cancel Operation");
-    Glyph(btnCancelCE, CrossGlyph(false));
+    Glyph(btnCancelCE, CancelOperationGlyph());
     btnCancelCE.SetVisible(false);
 }
 
@@ -364,9 +239,9 @@ void TDlgFloatingPalette::LayOutContrastTab() {
     const char* kSelectSingle = "Select single colors. Hold CTRL or use middle mouse button to deselect";
     int top = 0;
     for (auto [button, hint, glyph] :
-         {std::tuple{&btnSingleSelectCT, kSelectSingle, CellGlyph({0, 4, 8})},
-          std::tuple{&btnRangeSelectionCT, "Select linear range", CellGlyph({1, 2, 3, 4})},
-          std::tuple{&btnRectangleSelectionCT, "Select rectangular area", CellGlyph({0, 1, 3, 4})}}) {
+         {std::tuple{&btnSingleSelectCT, kSelectSingle, SingleSelectGlyph()},
+          std::tuple{&btnRangeSelectionCT, "Select linear range", RangeSelectGlyph()},
+          std::tuple{&btnRectangleSelectionCT, "Select rectangular area", RectangleSelectGlyph()}}) {
         Place(*button, 0, top, 23, 17);
         button->SetGroupIndex(5);
         button->SetHint(hint);
@@ -379,7 +254,7 @@ void TDlgFloatingPalette::LayOutContrastTab() {
 
     ContrastValuePanel.SetWidth(21);
     ContrastValuePanel.SetAlign(TAlign::Right);
-    struct TRow {
+    struct TBarRow {
         TLabel& letter;
         const char* text;
         TScrollBar& bar;
@@ -387,14 +262,14 @@ void TDlgFloatingPalette::LayOutContrastTab() {
         const char* hint;
         TLabel& value;
     };
-    const TRow rows[] = {
+    const TBarRow barRows[] = {
         {lblHueRowCT, "H", HueScrollCT, -360, 360, "Hue (-360..360)", lblHueCT},
         {lblSaturationRowCT, "S", SaturationScrollCT, -100, 100, "Saturation (-100..100)", lblSaturationCT},
         {lblBrightnessRowCT, "B", BrightnessScrollCT, -100, 100, "Brightness (-100..100)", lblBrightnessCT},
         {lblContrastRowCT, "C", ContrastScrollCT, -100, 100, "Contrast (-100..100)", lblContrastCT},
     };
     top = 2;
-    for (const TRow& r : rows) {
+    for (const TBarRow& r : barRows) {
         PlaceLabel(r.letter, 36, top, r.text, kSmallFont);
         Slider(r.bar, 44, top, 122, r.min, r.max);
         r.bar.SetHint(r.hint);
@@ -410,13 +285,13 @@ void TDlgFloatingPalette::LayOutHistoryTab() {
 }
 
 void TDlgFloatingPalette::SetUpActions() {
-    struct TSpec {
+    struct TActionRow {
         TAction& action;
         const char* caption;
         const char* hint;
         TShortCut shortCut;
     };
-    const TSpec specs[] = {
+    const TActionRow actionRows[] = {
         {ActionFlipColors, "", "Flip Colors", 0},
         {ActionGrayColors, "", "Gray Colors", 0},
         {ActionInvertColors, "", "Invert colors", 0},
@@ -438,10 +313,10 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionUndo, "Undo", "Undo last palette change", 0},
         {ActionRedo, "Redo", "Redo palette change that was made undone", 0},
     };
-    for (const TSpec& s : specs) {
-        s.action.SetCaption(s.caption);
-        s.action.SetHint(s.hint);
-        s.action.SetShortCut(s.shortCut);
+    for (const TActionRow& row : actionRows) {
+        row.action.SetCaption(row.caption);
+        row.action.SetHint(row.hint);
+        row.action.SetShortCut(row.shortCut);
     }
     ActionUndo.SetEnabled(false);
     ActionRedo.SetEnabled(false);
@@ -477,6 +352,9 @@ void TDlgFloatingPalette::BindEvents() {
     OnKeyPress = [this](char& key) { FormKeyPress(key); };
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     UpdateTimer.OnTimer = [this] { UpdateTimerTimer(); };
+    Session.IsPreviewOn = [this] { return CheckBoxAutoUpdate.Checked(); };
+    Session.IsRemapOn = [this] { return checkBoxRemap.Checked(); };
+    Session.OnPushFailed = [this] { ShowHostError(); };
 
     PageControlModes.OnChanging = [this](bool& allow) { PageControlModesChanging(allow); };
     PageControlModes.OnChange = [this] { PageControlModesChange(); };

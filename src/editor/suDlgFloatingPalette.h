@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/Modpbox.h"
+#include "editor/suHostSession.h"
 #include "editor/suPaletteEditDisplay.h"
 #include "host/suPluginInterface.h"
 #include "imaging/apFrameBitmap8.h"
@@ -249,12 +250,15 @@ public:
     // What the window owns and every part of it works on. Platform is set by
     // the program's entry (or a test) before FormCreate runs. NearestIndex is
     // the nearest-entry service the remapping uses; unset, the portable one.
+    // The host session owns the link and the loaded frame; the window names
+    // them as its own.
     TPlatform* Platform = nullptr;
     INearestColorIndex* NearestIndex = nullptr;
     TPaletteEditDisplay Display;
-    std::unique_ptr<TPluginInterface> HostLink;
+    THostSession Session;
+    std::unique_ptr<TPluginInterface>& HostLink = Session.HostLink;
     TBitmapStatistics Statistics;
-    TFrameBitmap8 BackupFrame;
+    TFrameBitmap8& BackupFrame = Session.BackupFrame;
 
     // ---- Window: status line, layout and resizing, keyboard, grid painting,
     //      help (suDlgFloatingPalette.cpp)
@@ -287,10 +291,12 @@ public:
     // Cancel, and answers true for OK. Unset, a double click edits nothing.
     std::function<bool(int index)> EditSingleColor;
 
-    // ---- Host link: start-up, project load, preview and commit, usage count,
-    //      settings (suDlgFloatingPaletteHost.cpp)
+    // ---- Host link: start-up, project load, usage count, settings, and the
+    //      handlers that hand preview, commit and close to the host session
+    //      (suDlgFloatingPaletteHost.cpp)
     bool LoadProject();
     bool CommitFrame();
+    bool PreviewBusy() const { return Session.PreviewBusy(); }
     void GatherColorUsage();
     void StartUpdateTimer();
     void LoadSettings();
@@ -307,7 +313,6 @@ public:
     int32_t ControlPanelFrame = 0;
     bool HostPalettesEqual = false;
     int32_t HostFrameCount = 0;
-    bool PreviewBusy = false;
     bool UsageGathered = false;
     // The channel depth the project is loaded with and the settings keep.
     int32_t ChannelRedBits = 8;
@@ -334,20 +339,9 @@ private:
     TPoint LastDownPoint;
 
     // ---- Host link (suDlgFloatingPaletteHost.cpp)
-    void StorePreviewPalette();
     void ShowFatalLoadError(const std::string& reason);
-    void WatchForSilentHost();
-    void StopWatchingHost();
-    void HostDoesNotAnswer();
-    void PutOffClose(TModalResult result);
-    void CarryOutPendingClose();
-    bool m_pushesHeld = true;
-    bool m_previewOwed = false;
-    bool m_hostFrameLost = false;
-    bool m_hostSilent = false;
-    TModalResult m_pendingClose = TModalResult::None;
-    bool m_closePending = false;
-    int m_silenceTimer = 0;
+    bool PutOffClose(TModalResult result);
+    void CarryOutPutOffClose(TModalResult result);
 
     void LayOutTopStrip();
     void LayOutRgbTab();

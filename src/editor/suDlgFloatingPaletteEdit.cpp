@@ -65,10 +65,10 @@ bool TDlgFloatingPalette::IsLinearRange() const {
     return true;
 }
 
-// The operation adds itself to the history, which owns it from then on.
+// The history makes and owns the operation; its RecordState puts it in the list.
 void TDlgFloatingPalette::RecordOperation(const char* name) {
-    auto* operation = new TColorPaletteOperation(CurrentProject->History.get(), name);
-    operation->RecordState(WorkingPalette, &Statistics, &Display);
+    CurrentProject->History->NewOperation<TColorPaletteOperation>(name).RecordState(WorkingPalette,
+                                                                                    &Statistics, &Display);
 }
 
 // Snapshots taken for undo, redo or a jump through the history must not catch an

@@ -5,10 +5,10 @@
 #include "editor/suPluginSettings.h"
 #include "host/suHostDiscovery.h"
 #include "host/suProjectEntry.h"
-#include "imaging/apRGBNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
 
-// Start-up, project load, preview and commit, the usage count and the settings.
+// Start-up, project load, the usage count and the settings; the preview,
+// commit and close handlers hand their work to the host session.
 
 namespace {
 
@@ -18,14 +18,6 @@ constexpr char kFatalTitle[] = "Fatal error";
 constexpr char kFatalText[] = "The plugin could not start. Please check if you have a loaded project that "
                               "the plugin can access. (";
 constexpr char kNoMemory[] = "Not enough memory available!";
-constexpr char kNoRemap[] = "Could not remap colors because of insufficient resources.";
-constexpr char kHostSilent[] = "Quelmar does not answer. The plugin ends without sending the frame again.";
-// How long a close waits for a host that does not answer before it gives up.
-constexpr uint32_t kSilenceLimitMs = 5000;
-
-TFrameRect WholeFrame(const TFrameBitmap8& frame) {
-    return MakeRect(0, 0, frame.Width(), frame.Height());
-}
 
 // Presses a group's button as the user would, so that its click handler sets
 // the mode it stands for.
@@ -71,8 +63,8 @@ void TDlgFloatingPalette::FormCreate() {
     IEventLoop& loop = *Platform->EventLoop;
     if (!EventLoop())
         SetEventLoop(&loop);
-    if (!HostLink)
-        HostLink = std::make_unique<TPluginInterface>(*Platform);
+    Session.NearestIndex = NearestIndex;
+    Session.Attach(*Platform);
     PageControlModes.SetActivePage(&TabSheetRGB);
 
     TWindowHandle hostWindow = kNoWindow;
@@ -141,12 +133,11 @@ bool TDlgFloatingPalette::LoadProject() {
     WorkingPalette->StretchRgbChannels = ChannelStretch;
     UpdateChannelLabels();
 
-    if (!BackupFrame.SetSize(link.Frame.Width(), link.Frame.Height())) {
+    if (!Session.KeepLoadedFrame()) {
         CurrentProject.reset();
         ShowFatalLoadError(kNoMemory);
         return false;
     }
-    link.Frame.CopyRect(BackupFrame, WholeFrame(link.Frame), true);
 
     GatherColorUsage();
     if (Platform->EventLoop->ExitRequested())
@@ -154,7 +145,7 @@ bool TDlgFloatingPalette::LoadProject() {
     Display.SetPalette(CurrentProject->GetCurrentPalette(frame)->Colors());
     FocusColor(foreground >= 0 && foreground < kPaletteEntries ? foreground : 0);
 
-    m_pushesHeld = m_hostFrameLost;
+    Session.LoadFinished();
     StartUpdateTimer();
     return true;
 }
@@ -207,7 +198,7 @@ void TDlgFloatingPalette::GatherColorUsage() {
     if (loop.ExitRequested())
         return;
     if (!walker.GotoFrame(ControlPanelFrame)) {
-        m_hostFrameLost = true;
+        Session.HostLeftEditedFrame(ControlPanelFrame);
         Platform->MessageBox->Show(
             "Could not return Quelmar to frame " + std::to_string(ControlPanelFrame) + " (" +
                 walker.LastReply + "). Changes are not previewed; Ok and Cancel return to that frame first.",
@@ -219,84 +210,25 @@ void TDlgFloatingPalette::StartUpdateTimer() {
     UpdateTimer.SetEnabled(true);
 }
 
-// The stored palette always follows the working palette, whether or not a
-// push follows. The link frame's source palette is the loaded one, so a remap
-// always starts from the loaded pixels.
-void TDlgFloatingPalette::StorePreviewPalette() {
-    CurrentProject->SetCurrentPalette(CurrentProject->CurrentFrame, WorkingPalette->Entries());
-    HostLink->Frame.SetPalette(BackupFrame.Palette(), true);
-    HostLink->Frame.SetPalette(CurrentProject->GetCurrentPalette(CurrentProject->CurrentFrame)->Colors(),
-                               false);
-}
-
-// A preview that comes due while a push waits for the host (the wait handles
-// messages, so the timer can fire inside it) only stores the palette and is
-// owed; the running push sends it when it ends, so the host never keeps an
-// older palette than the last change. A close asked for during the push is
-// carried out once it ends.
+// The timer is a one-shot: stopped before the preview, so a change during
+// the push starts it again.
 void TDlgFloatingPalette::UpdateTimerTimer() {
     UpdateTimer.SetEnabled(false);
-    if (!CurrentProject)
-        return;
-    StorePreviewPalette();
-    if (!CheckBoxAutoUpdate.Checked() || m_closePending || Platform->EventLoop->ExitRequested())
-        return;
-    if (PreviewBusy || m_pushesHeld) {
-        m_previewOwed = true;
-        return;
-    }
-    PreviewBusy = true;
-    do {
-        m_previewOwed = false;
-        CommitFrame();
-    } while (m_previewOwed && !m_closePending && !m_hostSilent && !Platform->EventLoop->ExitRequested());
-    PreviewBusy = false;
-    if (m_closePending)
-        CarryOutPendingClose();
+    Session.Preview();
 }
 
-// The host takes the frame on whatever frame it shows, so after a walk that
-// could not send it back the host is first returned to the edited frame.
 bool TDlgFloatingPalette::CommitFrame() {
-    if (m_hostFrameLost) {
-        if (!HostLink->GotoFrame(ControlPanelFrame)) {
-            if (!m_hostSilent)
-                ShowHostError();
-            return false;
-        }
-        m_hostFrameLost = false;
-        m_pushesHeld = false;
-    }
-    TFrameBitmap8& frame = HostLink->Frame;
-    if (checkBoxRemap.Checked()) {
-        BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        TRGBNearestColorIndex portableIndex;
-        if (!frame.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
-            Platform->MessageBox->Show(kNoRemap, TMessageIcon::Error);
-    }
-    if (HostLink->PushFrame())
-        return true;
-    if (!m_hostSilent)
-        ShowHostError();
-    return false;
+    return Session.CommitFrame();
 }
 
-// A failed final push keeps the window open with the edits, so the user can
-// try again or cancel. While a preview push still waits for the host no
-// second command may start on the link: the OK is carried out when it ends.
+// A pending drag operation is applied first, so OK commits what the grid
+// shows. A refused final push keeps the window open with the edits.
 void TDlgFloatingPalette::btnOverallOkClick() {
-    if (PreviewBusy) {
-        PutOffClose(TModalResult::Ok);
+    if (PutOffClose(TModalResult::Ok))
         return;
-    }
     if (btnOkCE.Visible())
         btnOkCEClick();
-    if (CurrentProject)
-        StorePreviewPalette();
-    WatchForSilentHost();
-    const bool committed = CurrentProject && CommitFrame();
-    StopWatchingHost();
-    if (!committed && !m_hostSilent) {
+    if (!Session.CommitFinalFrame()) {
         SetModalResult(TModalResult::None);
         return;
     }
@@ -309,74 +241,40 @@ void TDlgFloatingPalette::btnOverallCancelClick() {
 }
 
 // The settings are written first, and a failed write does not stop the close,
-// so the host still gets its frame back. A close that comes while a preview
-// push waits is put off until that push ends.
+// so the host still gets its frame back.
 void TDlgFloatingPalette::FormClose(TCloseAction& action) {
-    if (PreviewBusy) {
-        PutOffClose(ModalResult());
+    if (PutOffClose(ModalResult())) {
         action = TCloseAction::None;
         return;
     }
     SaveSettings();
-    if (ModalResult() == TModalResult::Ok || m_hostSilent || !CurrentProject)
-        return;
-    BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), true);
-    WatchForSilentHost();
-    CommitFrame();
-    StopWatchingHost();
+    if (ModalResult() != TModalResult::Ok)
+        Session.RestoreLoadedFrame();
 }
 
-void TDlgFloatingPalette::PutOffClose(TModalResult result) {
-    m_closePending = true;
-    m_pendingClose = result;
-    WatchForSilentHost();
+// OK, Cancel or a close that comes while a preview push waits for the host is
+// carried out when that push ends, with the modal result it came with.
+bool TDlgFloatingPalette::PutOffClose(TModalResult result) {
+    return Session.PutOffClose([this, result] { CarryOutPutOffClose(result); });
 }
 
-void TDlgFloatingPalette::CarryOutPendingClose() {
-    m_closePending = false;
-    StopWatchingHost();
-    SetModalResult(m_pendingClose);
-    if (m_pendingClose == TModalResult::Ok && !m_hostSilent)
+// OK commits the final frame first, unless the host fell silent: then, as for
+// any other close, the window just closes.
+void TDlgFloatingPalette::CarryOutPutOffClose(TModalResult result) {
+    SetModalResult(result);
+    if (result == TModalResult::Ok && !Session.HostSilent())
         btnOverallOkClick();
     else
         Close();
-}
-
-// A host that stops answering would keep a close waiting for ever; after a
-// few seconds the user is told and the program ends, and the host keeps what
-// it last received.
-void TDlgFloatingPalette::WatchForSilentHost() {
-    StopWatchingHost();
-    m_silenceTimer = Platform->EventLoop->StartTimer(kSilenceLimitMs, [this] {
-        m_silenceTimer = 0;
-        HostDoesNotAnswer();
-    });
-}
-
-void TDlgFloatingPalette::StopWatchingHost() {
-    if (m_silenceTimer != 0)
-        Platform->EventLoop->StopTimer(m_silenceTimer);
-    m_silenceTimer = 0;
-}
-
-void TDlgFloatingPalette::HostDoesNotAnswer() {
-    if (HostLink->Done)
-        return;
-    m_hostSilent = true;
-    Platform->MessageBox->Show(kHostSilent, TMessageIcon::Error);
-    Platform->EventLoop->RequestExit();
-    HostLink->ConversationClosed();
 }
 
 void TDlgFloatingPalette::CheckBoxAutoUpdateClick() {
     StartUpdateTimer();
 }
 
-// Unchecking undoes the remapping of the link frame: the loaded pixels come
-// back and the next preview shows the new palette on the old indices.
 void TDlgFloatingPalette::checkBoxRemapClick() {
-    if (!checkBoxRemap.Checked() && HostLink && BackupFrame.PixelCount() > 0)
-        BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), false);
+    if (!checkBoxRemap.Checked())
+        Session.UndoRemap();
     StartUpdateTimer();
 }
 

@@ -6,10 +6,12 @@ TOperationHistory::TOperationHistory() {
     m_slots.emplace_back();
 }
 
-// Frees the operations in the order they were recorded.
+// Frees the operations in the order they were recorded, then those made but never
+// added (a RecordState that returned early).
 TOperationHistory::~TOperationHistory() {
     for (auto& slot : m_slots)
         slot.reset();
+    m_created.clear();
 }
 
 // Negative slots and slots past the end answer nil like slot 0, so a caller
@@ -20,20 +22,21 @@ TProcessedOperation* TOperationHistory::Items(int slot) const {
     return m_slots[static_cast<size_t>(slot)].get();
 }
 
-// Takes ownership. A new step after some undos makes the undone ones unreachable,
-// so they are freed, newest first. A nil operation, or one already held (a second
-// RecordState), is refused: the first would crash the next move through the list,
-// the second would be freed twice.
+// Moves an operation this history made into the list. A new step after some undos
+// makes the undone ones unreachable, so they are freed, newest first. Nil, an
+// operation made elsewhere and one already in the list (a second RecordState) are
+// refused: the first would crash the next move through the list, the others are
+// not the history's to free, or would be freed twice.
 void TOperationHistory::Add(TProcessedOperation* operation) {
-    if (operation == nullptr)
+    const auto made = std::find_if(m_created.begin(), m_created.end(),
+                                   [operation](const auto& created) { return created.get() == operation; });
+    if (operation == nullptr || made == m_created.end())
         return;
-    const bool held = std::any_of(m_slots.begin(), m_slots.end(),
-                                  [operation](const auto& slot) { return slot.get() == operation; });
-    if (held)
-        return;
+    std::unique_ptr<TProcessedOperation> owned = std::move(*made);
+    m_created.erase(made);
     while (Count() > m_currentIndex + 1)
         m_slots.pop_back();
-    m_slots.emplace_back(operation);
+    m_slots.push_back(std::move(owned));
     m_currentIndex = Count() - 1;
 }
 

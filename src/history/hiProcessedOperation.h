@@ -5,7 +5,8 @@
 class TOperationHistory;
 
 // One recorded step of the operation history: its name for the history list and
-// the two moves the history makes with it. The history owns it once added.
+// the two moves the history makes with it. Made by the history that owns it
+// (TOperationHistory::NewOperation).
 class TProcessedOperation {
 public:
     TProcessedOperation(TOperationHistory* history, std::string name);

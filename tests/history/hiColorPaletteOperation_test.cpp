@@ -56,9 +56,9 @@ protected:
     }
 
     TColorPaletteOperation* Record(const char* name) {
-        auto* op = new TColorPaletteOperation(&history, name);
-        op->RecordState(&palette, &statistics, &display);
-        return op;
+        TColorPaletteOperation& op = history.NewOperation<TColorPaletteOperation>(name);
+        op.RecordState(&palette, &statistics, &display);
+        return &op;
     }
 
     // A change touching all four companions, as the editing actions do.

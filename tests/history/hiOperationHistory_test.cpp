@@ -30,7 +30,7 @@ private:
 
 class OperationHistoryTest : public ::testing::Test {
 protected:
-    void Record(const std::string& name) { history.Add(new TLoggingOperation(&history, name, log)); }
+    void Record(const std::string& name) { history.Add(&history.NewOperation<TLoggingOperation>(name, log)); }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -107,10 +107,13 @@ TEST_F(OperationHistoryTest, AddAfterUndoFreesTheRedoTailNewestFirst) {
     EXPECT_EQ(Names(), (Lines{"..", "E"}));
 }
 
-TEST_F(OperationHistoryTest, AddRefusesNilAndAnOperationAlreadyHeld) {
+// An operation the history did not make is not the history's to free.
+TEST_F(OperationHistoryTest, AddRefusesNilAnOperationAlreadyHeldAndOneMadeElsewhere) {
     Record("A");
+    TLoggingOperation stranger(&history, "S", log);
     history.Add(nullptr);
     history.Add(history.Items(1));
+    history.Add(&stranger);
     EXPECT_EQ(Names(), (Lines{"..", "A"}));
     EXPECT_EQ(history.CurrentIndex(), 1);
     EXPECT_TRUE(log.empty());
@@ -137,16 +140,21 @@ TEST_F(OperationHistoryTest, DeleteFreesTheSlotAndKeepsCurrentIndexOnItsStep) {
     EXPECT_EQ(Names(), (Lines{"..", "B"}));
 }
 
+// An operation made but never added (its recording gave up) stays out of the list
+// and is freed with the history, after the recorded ones.
 TEST(OperationHistoryLifetime, DestructionFreesEveryOperationInRecordingOrder) {
     std::vector<std::string> log;
     {
         TOperationHistory history;
-        for (const char* name : {"A", "B", "C"})
-            history.Add(new TLoggingOperation(&history, name, log));
+        history.Add(&history.NewOperation<TLoggingOperation>("A", log));
+        history.NewOperation<TLoggingOperation>("X", log);
+        for (const char* name : {"B", "C"})
+            history.Add(&history.NewOperation<TLoggingOperation>(name, log));
+        EXPECT_EQ(history.Count(), 4);
         history.MoveTo(1);
         log.clear();
     }
-    EXPECT_EQ(log, (Lines{"free A", "free B", "free C"}));
+    EXPECT_EQ(log, (Lines{"free A", "free B", "free C", "free X"}));
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+#include "editor/suHostSession.h"
+
+#include <utility>
+
+#include "host/suProjectEntry.h"
+#include "imaging/apRGBNearestColorIndex.h"
+#include "palette/apRGBPalette.h"
+
+namespace {
+
+constexpr char kNoRemap[] = "Could not remap colors because of insufficient resources.";
+constexpr char kHostSilent[] = "Quelmar does not answer. The plugin ends without sending the frame again.";
+// How long a close waits for a host that does not answer before it gives up.
+constexpr uint32_t kSilenceLimitMs = 5000;
+
+TFrameRect WholeFrame(const TFrameBitmap8& frame) {
+    return MakeRect(0, 0, frame.Width(), frame.Height());
+}
+
+} // namespace
+
+// A silence watch still running would call into a session that is gone.
+THostSession::~THostSession() {
+    StopWatchingHost();
+}
+
+// The platform is copied, as the link copies it: the record the window was
+// given need not outlive the session. A link set up beforehand (a test's) is
+// kept.
+void THostSession::Attach(const TPlatform& platform) {
+    m_platform = platform;
+    if (!HostLink)
+        HostLink = std::make_unique<TPluginInterface>(m_platform);
+}
+
+// The link's frame as just fetched becomes the loaded frame, pixels and both
+// palettes; false when there is no memory for it.
+bool THostSession::KeepLoadedFrame() {
+    const TFrameBitmap8& frame = HostLink->Frame;
+    if (!BackupFrame.SetSize(frame.Width(), frame.Height()))
+        return false;
+    frame.CopyRect(BackupFrame, WholeFrame(frame), true);
+    return true;
+}
+
+// The usage walk could not send the host back to the edited frame: a push
+// would land on another frame, so every push first returns the host there,
+// and previews stay held until one has.
+void THostSession::HostLeftEditedFrame(int32_t editedFrame) {
+    m_hostFrameLost = true;
+    m_editedFrame = editedFrame;
+}
+
+// Pushes stay held through the load, as the usage walk moves the host to other
+// frames; once it is done they go out, unless the host is still elsewhere.
+void THostSession::LoadFinished() {
+    m_pushesHeld = m_hostFrameLost;
+}
+
+// The stored palette always follows the working palette, whether or not a
+// push follows. The link frame's source palette is the loaded one, so a remap
+// always starts from the loaded pixels.
+void THostSession::StorePreviewPalette() {
+    CurrentProject->SetCurrentPalette(CurrentProject->CurrentFrame, WorkingPalette->Entries());
+    HostLink->Frame.SetPalette(BackupFrame.Palette(), true);
+    HostLink->Frame.SetPalette(CurrentProject->GetCurrentPalette(CurrentProject->CurrentFrame)->Colors(),
+                               false);
+}
+
+// A preview that comes due while a push waits for the host (the wait handles
+// messages, so the timer can fire inside it) only stores the palette and is
+// owed; the running push sends it when it ends, so the host never keeps an
+// older palette than the last change. A close asked for during the push is
+// carried out once it ends; an owed preview is then dropped, as is one after
+// the host said EXIT or fell silent.
+void THostSession::Preview() {
+    if (!CurrentProject)
+        return;
+    StorePreviewPalette();
+    if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
+        return;
+    if (m_previewBusy || m_pushesHeld) {
+        m_previewOwed = true;
+        return;
+    }
+    m_previewBusy = true;
+    do {
+        m_previewOwed = false;
+        CommitFrame();
+    } while (m_previewOwed && !m_closePending && !m_hostSilent && !ExitRequested());
+    m_previewBusy = false;
+    if (m_closePending)
+        CarryOutPendingClose();
+}
+
+// The host takes the frame on whatever frame it shows, so after a walk that
+// could not send it back the host is first returned to the edited frame. A
+// host that fell silent is not reported again: the user was told once.
+bool THostSession::CommitFrame() {
+    if (m_hostFrameLost) {
+        if (!HostLink->GotoFrame(m_editedFrame)) {
+            if (!m_hostSilent && OnPushFailed)
+                OnPushFailed();
+            return false;
+        }
+        m_hostFrameLost = false;
+        m_pushesHeld = false;
+    }
+    TFrameBitmap8& frame = HostLink->Frame;
+    if (IsRemapOn && IsRemapOn()) {
+        BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
+        TRGBNearestColorIndex portableIndex;
+        if (!frame.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
+            m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
+    }
+    if (HostLink->PushFrame())
+        return true;
+    if (!m_hostSilent && OnPushFailed)
+        OnPushFailed();
+    return false;
+}
+
+// The final frame goes out whether or not previews are on. True when the
+// window may close: the push went through, or the host fell silent and the
+// run ends anyway; a refused push keeps the window open with the edits, so
+// the user can try again or cancel.
+bool THostSession::CommitFinalFrame() {
+    if (CurrentProject)
+        StorePreviewPalette();
+    WatchForSilentHost();
+    const bool committed = CurrentProject && CommitFrame();
+    StopWatchingHost();
+    return committed || m_hostSilent;
+}
+
+// Any close other than OK gives the host back the frame as loaded, pixels and
+// palette; with "Remap" on the remap finds no changed entry. After the host
+// fell silent nothing more is sent.
+void THostSession::RestoreLoadedFrame() {
+    if (m_hostSilent || !CurrentProject)
+        return;
+    BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), true);
+    WatchForSilentHost();
+    CommitFrame();
+    StopWatchingHost();
+}
+
+// Turning "Remap" off brings the loaded pixels back into the link frame: the
+// next preview shows the new palette on the old indices.
+void THostSession::UndoRemap() {
+    if (HostLink && BackupFrame.PixelCount() > 0)
+        BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), false);
+}
+
+// While a preview push waits for the host no second command may start on the
+// link: the close is kept (the last one asked for wins) and carried out when
+// the push ends. The host is watched meanwhile, so a silent one cannot keep
+// the close waiting. False when no push waits and the caller closes now.
+bool THostSession::PutOffClose(std::function<void()> close) {
+    if (!m_previewBusy)
+        return false;
+    m_closePending = true;
+    m_pendingClose = std::move(close);
+    WatchForSilentHost();
+    return true;
+}
+
+void THostSession::CarryOutPendingClose() {
+    m_closePending = false;
+    StopWatchingHost();
+    const std::function<void()> close = std::move(m_pendingClose);
+    m_pendingClose = nullptr;
+    if (close)
+        close();
+}
+
+// A host that stops answering would keep a close waiting for ever; after a
+// few seconds the user is told and the program ends, and the host keeps what
+// it last received.
+void THostSession::WatchForSilentHost() {
+    StopWatchingHost();
+    m_silenceTimer = m_platform.EventLoop->StartTimer(kSilenceLimitMs, [this] {
+        m_silenceTimer = 0;
+        HostDoesNotAnswer();
+    });
+}
+
+void THostSession::StopWatchingHost() {
+    if (m_silenceTimer != 0)
+        m_platform.EventLoop->StopTimer(m_silenceTimer);
+    m_silenceTimer = 0;
+}
+
+// Closing the conversation ends the waiting command as a failure, and every
+// later one fails at once.
+void THostSession::HostDoesNotAnswer() {
+    if (HostLink->Done)
+        return;
+    m_hostSilent = true;
+    m_platform.MessageBox->Show(kHostSilent, TMessageIcon::Error);
+    m_platform.EventLoop->RequestExit();
+    HostLink->ConversationClosed();
+}
+
+bool THostSession::ExitRequested() const {
+    return m_platform.EventLoop->ExitRequested();
+}

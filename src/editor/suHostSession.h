@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "host/suPluginInterface.h"
+#include "imaging/apFrameBitmap8.h"
+#include "imaging/apNearestColorIndex.h"
+#include "platform/suEventLoop.h"
+#include "platform/suPlatform.h"
+
+// The editing run's side of the host once the project is loaded: the link
+// (HostLink) with the frame it pushes, the frame as loaded (BackupFrame), the
+// preview of each change, the commit of the final frame and the restore of the
+// loaded one. It keeps the link to one command at a time while a push waits
+// for the host: a preview that comes due meanwhile is owed and sent when the
+// push ends, a close is put off until then, and a host that stays silent
+// through a close ends the run. It previews the working palette
+// (WorkingPalette) into the loaded project (CurrentProject); the window asks
+// it for everything else through its handlers and answers its three questions.
+class THostSession {
+public:
+    THostSession() = default;
+    ~THostSession();
+    THostSession(const THostSession&) = delete;
+    THostSession& operator=(const THostSession&) = delete;
+
+    void Attach(const TPlatform& platform);
+
+    bool KeepLoadedFrame();
+    void HostLeftEditedFrame(int32_t editedFrame);
+    void LoadFinished();
+
+    void Preview();
+    bool CommitFrame();
+    bool CommitFinalFrame();
+    void RestoreLoadedFrame();
+    void UndoRemap();
+    bool PutOffClose(std::function<void()> close);
+
+    bool PreviewBusy() const { return m_previewBusy; }
+    bool HostSilent() const { return m_hostSilent; }
+
+    std::unique_ptr<TPluginInterface> HostLink;
+    TFrameBitmap8 BackupFrame;
+
+    // What the session asks its window, at the moment it needs the answer:
+    // whether changes are previewed ("Preview", on when unset), whether pushed
+    // pixels are remapped ("Remap", off when unset), and to report a push the
+    // host refused.
+    std::function<bool()> IsPreviewOn;
+    std::function<bool()> IsRemapOn;
+    // The nearest-entry service the remapping uses; unset, the portable one.
+    INearestColorIndex* NearestIndex = nullptr;
+    std::function<void()> OnPushFailed;
+
+private:
+    void StorePreviewPalette();
+    void CarryOutPendingClose();
+    void WatchForSilentHost();
+    void StopWatchingHost();
+    void HostDoesNotAnswer();
+    bool ExitRequested() const;
+
+    TPlatform m_platform;
+    bool m_previewBusy = false;
+    bool m_pushesHeld = true;
+    bool m_previewOwed = false;
+    bool m_hostFrameLost = false;
+    int32_t m_editedFrame = 0;
+    bool m_hostSilent = false;
+    bool m_closePending = false;
+    std::function<void()> m_pendingClose;
+    IEventLoop::TTimerId m_silenceTimer = 0;
+};

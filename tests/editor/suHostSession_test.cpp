@@ -1,0 +1,326 @@
+#include "editor/suHostSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/suProjectEntry.h"
+#include "hsFakeHost.h"
+#include "hsHostModel.h"
+#include "palette/apRGBPalette.h"
+#include "platform/fake/suFakeClipboard.h"
+#include "platform/fake/suFakeDdeNetwork.h"
+#include "platform/fake/suFakeEventLoop.h"
+#include "platform/fake/suFakeMessageBox.h"
+#include "platform/fake/suFakeProcessStarter.h"
+
+namespace {
+
+const char kHostSilent[] = "Quelmar does not answer. The plugin ends without sending the frame again.";
+
+// The session on its own over the in-process fake host: three 4 x 2 frames,
+// frame 2 shown and edited. The window's three answers are plain fields, and
+// the project and working palette are set up as the load leaves them.
+class HostSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurrentProject.reset();
+        m_savedPalette = WorkingPalette;
+        WorkingPalette = &palette;
+        platform.EventLoop = &loop;
+        platform.Clipboard = &clipboard;
+        platform.MessageBox = &messages;
+        platform.ProcessStarter = &starter;
+        platform.NewDdeChannel = [this] { return network.NewChannel(); };
+        model = std::make_unique<THostModel>(options, clipboard);
+        model->AddTestFrames(3, 4, 2);
+        model->SetCurrentFrame(2);
+        host = std::make_unique<TFakeHost>(*model);
+        network.Server = host.get();
+
+        session = std::make_unique<THostSession>();
+        session->IsPreviewOn = [this] { return previewOn; };
+        session->IsRemapOn = [this] { return remapOn; };
+        session->OnPushFailed = [this] { ++pushFailures; };
+        session->Attach(platform);
+    }
+
+    void TearDown() override {
+        session.reset();
+        CurrentProject.reset();
+        WorkingPalette = m_savedPalette;
+    }
+
+    // The load as the window runs it, without the usage walk: the frame is
+    // fetched and kept, the project stores its palette and the working palette
+    // takes it. Pushes stay held until LoadFinished.
+    void Load() {
+        ASSERT_TRUE(session->HostLink->Connect());
+        ASSERT_TRUE(session->HostLink->FetchFrame());
+        const uint8_t* loaded = session->HostLink->Frame.Palette();
+        CurrentProject = std::make_unique<TProjectEntry>(1, 3);
+        CurrentProject->CurrentFrame = 2;
+        CurrentProject->SetInitialPalette(2, loaded);
+        CurrentProject->SetCurrentPalette(2, loaded);
+        palette.SetPalette(loaded);
+        ASSERT_TRUE(session->KeepLoadedFrame());
+        loadedPixels = Pixels(model->Frame(2));
+        loadedPalette = Palette(model->Frame(2));
+    }
+
+    void Loaded() {
+        Load();
+        session->LoadFinished();
+    }
+
+    void ChangeEntry(int index, uint8_t value) {
+        std::fill_n(WorkingPalette->Entries() + 4 * index, 3, value);
+    }
+
+    void RunFor(uint32_t ms) {
+        const uint64_t end = loop.NowMs() + ms;
+        while (loop.NowMs() < end) {
+            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
+            loop.ProcessMessages();
+        }
+    }
+
+    int Pushes() const {
+        const std::vector<std::string>& commands = model->Commands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), "RECEIVEFRAME"));
+    }
+    uint8_t HostEntry(int index) { return model->Frame(2).Palette()[4 * index]; }
+    uint8_t StoredEntry(int index) const { return CurrentProject->GetCurrentPalette(2)->Colors()[4 * index]; }
+    static std::vector<uint8_t> Pixels(const TFrameBitmap8& frame) {
+        return {frame.PixelData(), frame.PixelData() + frame.PixelCount()};
+    }
+    static std::vector<uint8_t> Palette(const TFrameBitmap8& frame) {
+        return {frame.Palette(), frame.Palette() + kPaletteBytes};
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& shown : messages.Shown)
+            out.push_back(shown.Text);
+        return out;
+    }
+
+    TFakeEventLoop loop;
+    TFakeClipboard clipboard;
+    TFakeMessageBox messages;
+    TFakeProcessStarter starter;
+    TFakeDdeNetwork network{loop};
+    TPlatform platform;
+    THostOptions options;
+    std::unique_ptr<THostModel> model;
+    std::unique_ptr<TFakeHost> host;
+    TRGBPalette palette;
+    std::unique_ptr<THostSession> session;
+
+    bool previewOn = true;
+    bool remapOn = false;
+    int pushFailures = 0;
+    std::vector<uint8_t> loadedPixels;
+    std::vector<uint8_t> loadedPalette;
+
+private:
+    TRGBPalette* m_savedPalette = nullptr;
+};
+
+// A preview stores the working palette in the project and, with "Preview" on,
+// pushes it; with it off only the store happens. The final commit pushes
+// regardless, and the restore gives the host its loaded pixels and palette
+// back, also after a remapped push.
+TEST_F(HostSession, PreviewCommitAndRestore) {
+    Loaded();
+    remapOn = true;
+    ChangeEntry(loadedPixels[0], 0);
+    session->Preview();
+    EXPECT_EQ(Pushes(), 1);
+    EXPECT_EQ(HostEntry(loadedPixels[0]), 0);
+    EXPECT_NE(Pixels(model->Frame(2)), loadedPixels);
+
+    previewOn = false;
+    ChangeEntry(200, 7);
+    session->Preview();
+    EXPECT_EQ(Pushes(), 1);
+    EXPECT_EQ(StoredEntry(200), 7);
+    EXPECT_NE(HostEntry(200), 7);
+
+    EXPECT_TRUE(session->CommitFinalFrame());
+    EXPECT_EQ(Pushes(), 2);
+    EXPECT_EQ(HostEntry(200), 7);
+
+    session->RestoreLoadedFrame();
+    EXPECT_EQ(Pushes(), 3);
+    EXPECT_EQ(Pixels(model->Frame(2)), loadedPixels);
+    EXPECT_EQ(Palette(model->Frame(2)), loadedPalette);
+    EXPECT_EQ(pushFailures, 0);
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+// Nothing is pushed during the load. When the walk left the host on another
+// frame, previews stay held; the final commit first sends the host back to
+// the edited frame, and from then on previews go out without that detour.
+TEST_F(HostSession, PushesWaitUntilTheHostIsBackOnTheEditedFrame) {
+    Load();
+    ChangeEntry(0, 1);
+    session->Preview();
+    EXPECT_EQ(Pushes(), 0);
+
+    model->SetCurrentFrame(1);
+    session->HostLeftEditedFrame(2);
+    session->LoadFinished();
+    session->Preview();
+    EXPECT_EQ(Pushes(), 0);
+
+    EXPECT_TRUE(session->CommitFinalFrame());
+    const std::vector<std::string>& commands = model->Commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2], "GOTOFRAME(2)");
+    EXPECT_EQ(commands.back(), "RECEIVEFRAME");
+    EXPECT_EQ(HostEntry(0), 1);
+
+    const size_t before = commands.size();
+    ChangeEntry(0, 2);
+    session->Preview();
+    EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<long>(before), commands.end()),
+              std::vector<std::string>{"RECEIVEFRAME"});
+    EXPECT_EQ(HostEntry(0), 2);
+}
+
+// Previews that come due while a push waits send no command of their own; the
+// push, once answered, sends one more with the last palette.
+TEST_F(HostSession, PreviewDueDuringAPushIsSentWhenItEnds) {
+    Loaded();
+    model->Options().ReplyDelayMs = 300;
+    ChangeEntry(0, 1);
+    std::vector<size_t> sentInside;
+    for (const uint8_t value : {2, 3}) {
+        loop.Post(100u * (value - 1u), [&, value] {
+            EXPECT_TRUE(session->PreviewBusy());
+            const size_t before = model->Commands().size();
+            ChangeEntry(0, value);
+            session->Preview();
+            sentInside.push_back(model->Commands().size() - before);
+        });
+    }
+    session->Preview();
+    EXPECT_EQ(sentInside, (std::vector<size_t>{0, 0}));
+    EXPECT_FALSE(session->PreviewBusy());
+    EXPECT_EQ(Pushes(), 2);
+    EXPECT_EQ(HostEntry(0), 3);
+    EXPECT_EQ(StoredEntry(0), 3);
+}
+
+// With no push waiting the caller closes at once. A close asked for during a
+// push is kept (the last one wins) and carried out once the push ended; the
+// preview owed by then is dropped, and the host is no longer watched.
+TEST_F(HostSession, CloseDuringAPushIsCarriedOutWhenItEnds) {
+    Loaded();
+    std::vector<std::string> closes;
+    EXPECT_FALSE(session->PutOffClose([&] { closes.push_back("idle"); }));
+
+    model->Options().ReplyDelayMs = 300;
+    ChangeEntry(0, 1);
+    loop.Post(100, [&] {
+        ChangeEntry(0, 2);
+        session->Preview();
+        EXPECT_TRUE(session->PutOffClose([&] { closes.push_back("first"); }));
+    });
+    loop.Post(200, [&] {
+        const size_t before = model->Commands().size();
+        EXPECT_TRUE(session->PutOffClose([&] {
+            EXPECT_FALSE(session->PreviewBusy());
+            closes.push_back("last");
+        }));
+        EXPECT_EQ(model->Commands().size(), before);
+    });
+    session->Preview();
+    EXPECT_EQ(closes, (std::vector<std::string>{"last"}));
+    EXPECT_EQ(Pushes(), 1);
+    EXPECT_EQ(HostEntry(0), 1);
+    EXPECT_EQ(StoredEntry(0), 2);
+    RunFor(10000);
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+// "EXIT" in answer to a push ends the run: the preview owed meanwhile is not
+// sent, nor is any later one.
+TEST_F(HostSession, ExitDuringAPushSendsNothingMore) {
+    Loaded();
+    model->Options().ReplyDelayMs = 300;
+    model->Options().ExitAfterCommands = static_cast<int>(model->Commands().size()) + 1;
+    ChangeEntry(0, 1);
+    loop.Post(100, [&] {
+        ChangeEntry(0, 2);
+        session->Preview();
+    });
+    session->Preview();
+    EXPECT_TRUE(loop.ExitRequested());
+    EXPECT_FALSE(session->PreviewBusy());
+    ChangeEntry(0, 3);
+    session->Preview();
+    EXPECT_EQ(Pushes(), 1);
+    EXPECT_EQ(StoredEntry(0), 3);
+}
+
+struct TSilenceCase {
+    const char* name;
+    uint32_t replyDelayMs; // 0: RECEIVEFRAME is never answered
+    bool closeDuringPreview;
+};
+
+void PrintTo(const TSilenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostSessionSilence : public HostSession, public ::testing::WithParamInterface<TSilenceCase> {};
+
+// A host that does not answer a push made for a close is given 5 s: then the
+// user is told once, the run ends, a put-off close is carried out, and
+// nothing more is sent. One that answers within the limit is not reported,
+// then or later.
+TEST_P(HostSessionSilence, EndsTheCloseAfterFiveSeconds) {
+    const TSilenceCase& c = GetParam();
+    Loaded();
+    const bool silent = c.replyDelayMs == 0;
+    if (silent)
+        model->Options().NeverReplyTo = "RECEIVEFRAME";
+    model->Options().ReplyDelayMs = c.replyDelayMs;
+    ChangeEntry(0, 1);
+    int closes = 0;
+    if (c.closeDuringPreview) {
+        loop.Post(200, [&] { EXPECT_TRUE(session->PutOffClose([&] { ++closes; })); });
+        session->Preview();
+    } else {
+        session->RestoreLoadedFrame();
+    }
+    RunFor(10000);
+    EXPECT_EQ(session->HostSilent(), silent);
+    EXPECT_EQ(loop.ExitRequested(), silent);
+    EXPECT_EQ(Texts(), silent ? std::vector<std::string>{kHostSilent} : std::vector<std::string>{});
+    EXPECT_EQ(closes, c.closeDuringPreview ? 1 : 0);
+    EXPECT_EQ(pushFailures, 0);
+    if (silent) {
+        const size_t commands = model->Commands().size();
+        const int clipboardWrites = clipboard.Allocated;
+        session->RestoreLoadedFrame();
+        EXPECT_EQ(clipboard.Allocated, clipboardWrites);
+        EXPECT_TRUE(session->CommitFinalFrame());
+        EXPECT_EQ(model->Commands().size(), commands);
+        EXPECT_EQ(Texts().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSessionSilence,
+                         ::testing::Values(TSilenceCase{"CloseDuringPreview", 0, true},
+                                           TSilenceCase{"Restore", 0, false},
+                                           TSilenceCase{"RestoreAnsweredLate", 4000, false}),
+                         [](const ::testing::TestParamInfo<TSilenceCase>& info) { return info.param.name; });
+
+} // namespace
