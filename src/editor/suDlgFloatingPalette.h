@@ -253,9 +253,9 @@ public:
     // The host session owns the link and the loaded frame; the window names
     // them as its own.
     TPlatform* Platform = nullptr;
-    INearestColorIndex* NearestIndex = nullptr;
     TPaletteEditDisplay Display;
     THostSession Session;
+    INearestColorIndex*& NearestIndex = Session.NearestIndex;
     std::unique_ptr<TPluginInterface>& HostLink = Session.HostLink;
     TBitmapStatistics Statistics;
     TFrameBitmap8& BackupFrame = Session.BackupFrame;

@@ -63,7 +63,6 @@ void TDlgFloatingPalette::FormCreate() {
     IEventLoop& loop = *Platform->EventLoop;
     if (!EventLoop())
         SetEventLoop(&loop);
-    Session.NearestIndex = NearestIndex;
     Session.Attach(*Platform);
     PageControlModes.SetActivePage(&TabSheetRGB);
 

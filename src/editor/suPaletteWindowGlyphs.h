@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/suPixelImage.h"
+#include "ui/suPixelImage.h"
 
 // The pictures of the palette window's speed buttons and of its five tab icons,
 // drawn in code on the transparent key colour (magenta).

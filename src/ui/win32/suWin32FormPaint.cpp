@@ -1,6 +1,6 @@
 #include "ui/win32/suWin32FormPaint.h"
 
-#include "editor/suPixelImage.h"
+#include "ui/suPixelImage.h"
 
 COLORREF FaceColor(TColor color) {
     return color == kColorDefault ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(color);
