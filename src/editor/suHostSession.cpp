@@ -79,7 +79,7 @@ void THostSession::Preview() {
     StorePreviewPalette();
     if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
         return;
-    if (m_previewBusy || m_pushesHeld) {
+    if (m_previewBusy || m_pushesHeld || m_closingPushBusy) {
         m_previewOwed = true;
         return;
     }
@@ -115,7 +115,7 @@ bool THostSession::CommitFrame() {
     }
     if (HostLink->PushFrame())
         return true;
-    if (!m_hostSilent && OnPushFailed)
+    if (!m_hostSilent && !ExitRequested() && OnPushFailed)
         OnPushFailed();
     return false;
 }
@@ -127,9 +127,9 @@ bool THostSession::CommitFrame() {
 bool THostSession::CommitFinalFrame() {
     if (CurrentProject)
         StorePreviewPalette();
-    WatchForSilentHost();
+    BeginClosingPush();
     const bool committed = CurrentProject && CommitFrame();
-    StopWatchingHost();
+    EndClosingPush();
     return committed || m_hostSilent;
 }
 
@@ -140,9 +140,24 @@ void THostSession::RestoreLoadedFrame() {
     if (m_hostSilent || !CurrentProject)
         return;
     BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), true);
-    WatchForSilentHost();
+    BeginClosingPush();
     CommitFrame();
+    EndClosingPush();
+}
+
+// While the closing push waits, a preview that falls due (the window's timer
+// may still run) is not sent: one command at a time on the link, and the
+// closing push carries the last word. If the final push is refused the window
+// stays open, and the next change previews as usual.
+void THostSession::BeginClosingPush() {
+    m_closingPushBusy = true;
+    WatchForSilentHost();
+}
+
+void THostSession::EndClosingPush() {
     StopWatchingHost();
+    m_closingPushBusy = false;
+    m_previewOwed = false;
 }
 
 // Turning "Remap" off brings the loaded pixels back into the link frame: the
@@ -157,6 +172,8 @@ void THostSession::UndoRemap() {
 // the push ends. The host is watched meanwhile, so a silent one cannot keep
 // the close waiting. False when no push waits and the caller closes now.
 bool THostSession::PutOffClose(std::function<void()> close) {
+    if (m_closingPushBusy)
+        return true;
     if (!m_previewBusy)
         return false;
     m_closePending = true;

@@ -58,6 +58,8 @@ public:
 private:
     void StorePreviewPalette();
     void CarryOutPendingClose();
+    void BeginClosingPush();
+    void EndClosingPush();
     void WatchForSilentHost();
     void StopWatchingHost();
     void HostDoesNotAnswer();
@@ -65,6 +67,7 @@ private:
 
     TPlatform m_platform;
     bool m_previewBusy = false;
+    bool m_closingPushBusy = false;
     bool m_pushesHeld = true;
     bool m_previewOwed = false;
     bool m_hostFrameLost = false;

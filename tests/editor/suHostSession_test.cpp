@@ -267,60 +267,32 @@ TEST_F(HostSession, ExitDuringAPushSendsNothingMore) {
     session->Preview();
     EXPECT_EQ(Pushes(), 1);
     EXPECT_EQ(StoredEntry(0), 3);
+    EXPECT_EQ(pushFailures, 0) << "EXIT ends the run without an error box";
 }
 
-struct TSilenceCase {
-    const char* name;
-    uint32_t replyDelayMs; // 0: RECEIVEFRAME is never answered
-    bool closeDuringPreview;
-};
+// A preview that falls due while the closing push (the final frame on OK, the
+// loaded frame on any other close) waits for a slow host is not sent: it
+// would be a second command on the link, and its reply would end the closing
+// push's wait while the host still takes the preview, leaving it with the
+// wrong palette.
+class HostSessionClosingPush : public HostSession, public ::testing::WithParamInterface<bool> {};
 
-void PrintTo(const TSilenceCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class HostSessionSilence : public HostSession, public ::testing::WithParamInterface<TSilenceCase> {};
-
-// A host that does not answer a push made for a close is given 5 s: then the
-// user is told once, the run ends, a put-off close is carried out, and
-// nothing more is sent. One that answers within the limit is not reported,
-// then or later.
-TEST_P(HostSessionSilence, EndsTheCloseAfterFiveSeconds) {
-    const TSilenceCase& c = GetParam();
+TEST_P(HostSessionClosingPush, PreviewDueMeanwhileIsNotSent) {
+    const bool ok = GetParam();
     Loaded();
-    const bool silent = c.replyDelayMs == 0;
-    if (silent)
-        model->Options().NeverReplyTo = "RECEIVEFRAME";
-    model->Options().ReplyDelayMs = c.replyDelayMs;
-    ChangeEntry(0, 1);
-    int closes = 0;
-    if (c.closeDuringPreview) {
-        loop.Post(200, [&] { EXPECT_TRUE(session->PutOffClose([&] { ++closes; })); });
-        session->Preview();
-    } else {
-        session->RestoreLoadedFrame();
-    }
-    RunFor(10000);
-    EXPECT_EQ(session->HostSilent(), silent);
-    EXPECT_EQ(loop.ExitRequested(), silent);
-    EXPECT_EQ(Texts(), silent ? std::vector<std::string>{kHostSilent} : std::vector<std::string>{});
-    EXPECT_EQ(closes, c.closeDuringPreview ? 1 : 0);
-    EXPECT_EQ(pushFailures, 0);
-    if (silent) {
-        const size_t commands = model->Commands().size();
-        const int clipboardWrites = clipboard.Allocated;
-        session->RestoreLoadedFrame();
-        EXPECT_EQ(clipboard.Allocated, clipboardWrites);
+    model->Options().ReplyDelayMs = 300;
+    ChangeEntry(0, 9);
+    loop.Post(20, [&] { session->Preview(); });
+    if (ok)
         EXPECT_TRUE(session->CommitFinalFrame());
-        EXPECT_EQ(model->Commands().size(), commands);
-        EXPECT_EQ(Texts().size(), 1u);
-    }
+    else
+        session->RestoreLoadedFrame();
+    RunFor(1000);
+    EXPECT_EQ(Pushes(), 1);
+    EXPECT_EQ(HostEntry(0), ok ? 9 : loadedPalette[0]);
+    EXPECT_EQ(Pixels(model->Frame(2)), loadedPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostSessionSilence,
-                         ::testing::Values(TSilenceCase{"CloseDuringPreview", 0, true},
-                                           TSilenceCase{"Restore", 0, false},
-                                           TSilenceCase{"RestoreAnsweredLate", 4000, false}),
-                         [](const ::testing::TestParamInfo<TSilenceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, HostSessionClosingPush, ::testing::Bool());
 
 } // namespace

@@ -82,30 +82,21 @@ private:
 class TBareClient {
 public:
     bool Connect() {
-        if (DdeInitializeA(&m_instance, Callback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+        if (!m_instance.Initialize(Callback, APPCMD_CLIENTONLY))
             return false;
-        m_service = std::make_unique<TDdeString>(m_instance, "vostrel");
-        m_topic = std::make_unique<TDdeString>(m_instance, "ImageServer");
-        m_item = std::make_unique<TDdeString>(m_instance, "ImageServerItem");
-        m_conversation = DdeConnect(m_instance, m_service->Get(), m_topic->Get(), nullptr);
-        return m_conversation != nullptr &&
-               DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT,
+        m_service = std::make_unique<TDdeString>(m_instance.Get(), "vostrel");
+        m_topic = std::make_unique<TDdeString>(m_instance.Get(), "ImageServer");
+        m_item = std::make_unique<TDdeString>(m_instance.Get(), "ImageServerItem");
+        m_conversation.Reset(DdeConnect(m_instance.Get(), m_service->Get(), m_topic->Get(), nullptr));
+        return m_conversation &&
+               DdeClientTransaction(nullptr, 0, m_conversation.Get(), m_item->Get(), CF_TEXT,
                                     XTYP_ADVSTART | XTYPF_NODATA, 1000, nullptr) != nullptr;
-    }
-    ~TBareClient() {
-        if (m_conversation != nullptr)
-            DdeDisconnect(m_conversation);
-        m_item.reset();
-        m_topic.reset();
-        m_service.reset();
-        if (m_instance != 0)
-            DdeUninitialize(m_instance);
     }
 
     std::string Command(const char* command) {
         s_notice = false;
         DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
-                             static_cast<DWORD>(strlen(command) + 1), m_conversation, nullptr, CF_TEXT,
+                             static_cast<DWORD>(strlen(command) + 1), m_conversation.Get(), nullptr, CF_TEXT,
                              XTYP_EXECUTE, 1000, nullptr);
         MSG message;
         while (!s_notice) {
@@ -113,7 +104,7 @@ public:
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&message);
         }
-        TDdeData data(DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT, XTYP_REQUEST,
+        TDdeData data(DdeClientTransaction(nullptr, 0, m_conversation.Get(), m_item->Get(), CF_TEXT, XTYP_REQUEST,
                                            1000, nullptr));
         char text[64] = {};
         if (data.Get() != nullptr)
@@ -131,9 +122,9 @@ private:
     }
 
     static bool s_notice;
-    DWORD m_instance = 0;
+    TDdeInstance m_instance;
     std::unique_ptr<TDdeString> m_service, m_topic, m_item;
-    HCONV m_conversation = nullptr;
+    TDdeConversation m_conversation;
 };
 
 bool TBareClient::s_notice = false;

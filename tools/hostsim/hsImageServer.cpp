@@ -11,28 +11,20 @@ THostImageServer* THostImageServer::s_server = nullptr;
 THostImageServer::THostImageServer(THostModel& model, HWND window) : m_model(model), m_window(window) {}
 
 THostImageServer::~THostImageServer() {
-    if (m_instance == 0)
-        return;
-    DdeNameService(m_instance, m_service->Get(), nullptr, DNS_UNREGISTER);
-    m_item.reset();
-    m_topic.reset();
-    m_service.reset();
-    DdeUninitialize(m_instance);
+    if (m_instance && m_service)
+        DdeNameService(m_instance.Get(), m_service->Get(), nullptr, DNS_UNREGISTER);
     s_server = nullptr;
 }
 
 bool THostImageServer::Start() {
     s_server = this;
-    if (DdeInitializeA(&m_instance, Callback,
-                       APPCLASS_STANDARD | CBF_FAIL_POKES | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS,
-                       0) != DMLERR_NO_ERROR) {
-        m_instance = 0;
+    if (!m_instance.Initialize(Callback, APPCLASS_STANDARD | CBF_FAIL_POKES | CBF_SKIP_REGISTRATIONS |
+                                             CBF_SKIP_UNREGISTRATIONS))
         return false;
-    }
-    m_service = std::make_unique<TDdeString>(m_instance, THostModel::kService);
-    m_topic = std::make_unique<TDdeString>(m_instance, THostModel::kTopic);
-    m_item = std::make_unique<TDdeString>(m_instance, THostModel::kItem);
-    return DdeNameService(m_instance, m_service->Get(), nullptr, DNS_REGISTER) != nullptr;
+    m_service = std::make_unique<TDdeString>(m_instance.Get(), THostModel::kService);
+    m_topic = std::make_unique<TDdeString>(m_instance.Get(), THostModel::kTopic);
+    m_item = std::make_unique<TDdeString>(m_instance.Get(), THostModel::kItem);
+    return DdeNameService(m_instance.Get(), m_service->Get(), nullptr, DNS_REGISTER) != nullptr;
 }
 
 HDDEDATA CALLBACK THostImageServer::Callback(UINT type, UINT, HCONV conversation, HSZ topic, HSZ item,
@@ -88,7 +80,7 @@ HDDEDATA THostImageServer::Handle(UINT type, HCONV conversation, HSZ topic, HSZ 
 HDDEDATA THostImageServer::ItemData(HCONV conversation) {
     const std::string& value =
         m_model.Options().ItemPerConversation ? m_conversations[conversation].Value : m_value;
-    return DdeCreateDataHandle(m_instance, reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())),
+    return DdeCreateDataHandle(m_instance.Get(), reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())),
                                static_cast<DWORD>(value.size() + 1), 0, m_item->Get(), CF_TEXT, 0);
 }
 
@@ -172,7 +164,7 @@ void THostImageServer::ChangeItem(HCONV sender, const std::string& value) {
         entry.second.Changed = notified;
         entry.second.RefuseNextRequest = notified && options.BusyFirstRequest;
     }
-    DdePostAdvise(m_instance, m_topic->Get(), m_item->Get());
+    DdePostAdvise(m_instance.Get(), m_topic->Get(), m_item->Get());
 }
 
 // One change of the item that every conversation sees; with an item per

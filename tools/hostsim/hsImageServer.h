@@ -64,7 +64,8 @@ private:
 
     THostModel& m_model;
     HWND m_window;
-    DWORD m_instance = 0;
+    // Declared before the string handles, which must go first.
+    TDdeInstance m_instance;
     std::unique_ptr<TDdeString> m_service;
     std::unique_ptr<TDdeString> m_topic;
     std::unique_ptr<TDdeString> m_item;

@@ -149,13 +149,10 @@ std::weak_ptr<TDdeClientDispatch> TDdeClientDispatch::s_current;
 
 TWin32DdeChannel::TWin32DdeChannel() = default;
 
+// The string handles and the instance go after the conversation, in the
+// order the members are declared.
 TWin32DdeChannel::~TWin32DdeChannel() {
     CloseLink();
-    m_item.reset();
-    m_topic.reset();
-    m_service.reset();
-    if (m_ddeInstance != 0)
-        DdeUninitialize(m_ddeInstance);
 }
 
 bool TWin32DdeChannel::SetLink(const std::string& service, const std::string& topic) {
@@ -163,21 +160,18 @@ bool TWin32DdeChannel::SetLink(const std::string& service, const std::string& to
         m_dispatch = TDdeClientDispatch::Acquire();
     if (!m_dispatch)
         return false;
-    if (m_ddeInstance == 0 && DdeInitializeA(&m_ddeInstance, TDdeClientDispatch::Callback, APPCMD_CLIENTONLY,
-                                             0) != DMLERR_NO_ERROR) {
-        m_ddeInstance = 0;
+    if (!m_ddeInstance && !m_ddeInstance.Initialize(TDdeClientDispatch::Callback, APPCMD_CLIENTONLY))
         return false;
-    }
-    m_service = std::make_unique<TDdeString>(m_ddeInstance, service.c_str());
-    m_topic = std::make_unique<TDdeString>(m_ddeInstance, topic.c_str());
+    m_service = std::make_unique<TDdeString>(m_ddeInstance.Get(), service.c_str());
+    m_topic = std::make_unique<TDdeString>(m_ddeInstance.Get(), topic.c_str());
     return m_service->Get() != nullptr && m_topic->Get() != nullptr;
 }
 
 bool TWin32DdeChannel::OpenLink() {
-    if (!m_dispatch || !m_service || m_conversation != nullptr)
-        return m_conversation != nullptr;
-    m_conversation = DdeConnect(m_ddeInstance, m_service->Get(), m_topic->Get(), nullptr);
-    if (m_conversation == nullptr)
+    if (!m_dispatch || !m_service || m_conversation)
+        return static_cast<bool>(m_conversation);
+    m_conversation.Reset(DdeConnect(m_ddeInstance.Get(), m_service->Get(), m_topic->Get(), nullptr));
+    if (!m_conversation)
         return false;
     m_disconnected = false;
     m_partnerAlive = true;
@@ -186,18 +180,17 @@ bool TWin32DdeChannel::OpenLink() {
     m_executeOutstanding = false;
     m_awaitingReply = false;
     m_requestOwed = false;
-    m_dispatch->Add(m_conversation, this);
+    m_dispatch->Add(m_conversation.Get(), this);
     return true;
 }
 
 // A conversation that ends while its reply is awaited no longer holds the
 // other conversations' requests back.
 void TWin32DdeChannel::CloseLink() {
-    if (m_conversation == nullptr)
+    if (!m_conversation)
         return;
-    m_dispatch->Remove(m_conversation);
-    DdeDisconnect(m_conversation);
-    m_conversation = nullptr;
+    m_dispatch->Remove(m_conversation.Get());
+    m_conversation.Reset();
     m_noticePending = false;
     m_requestOwed = false;
     if (m_awaitingReply) {
@@ -213,11 +206,11 @@ void TWin32DdeChannel::CloseLink() {
 // window server and would cost a good part of a round trip on every poll, so
 // it is asked at most once per wait slice.
 bool TWin32DdeChannel::IsOpen() {
-    if (m_conversation == nullptr || m_disconnected)
+    if (!m_conversation || m_disconnected)
         return false;
     CONVINFO info = {};
     info.cb = sizeof info;
-    if (DdeQueryConvInfo(m_conversation, QID_SYNC, &info) == 0)
+    if (DdeQueryConvInfo(m_conversation.Get(), QID_SYNC, &info) == 0)
         return false;
     if ((info.wStatus & ST_CONNECTED) == 0)
         return false;
@@ -232,8 +225,8 @@ bool TWin32DdeChannel::IsOpen() {
 bool TWin32DdeChannel::StartAdvise(const std::string& item) {
     if (!IsOpen())
         return false;
-    m_item = std::make_unique<TDdeString>(m_ddeInstance, item.c_str());
-    HDDEDATA result = DdeClientTransaction(nullptr, 0, m_conversation, m_item->Get(), CF_TEXT,
+    m_item = std::make_unique<TDdeString>(m_ddeInstance.Get(), item.c_str());
+    HDDEDATA result = DdeClientTransaction(nullptr, 0, m_conversation.Get(), m_item->Get(), CF_TEXT,
                                            XTYP_ADVSTART | XTYPF_NODATA, kTransactionTimeoutMs, nullptr);
     return result != nullptr;
 }
@@ -241,12 +234,12 @@ bool TWin32DdeChannel::StartAdvise(const std::string& item) {
 bool TWin32DdeChannel::Request(const std::string& item, std::string& data) {
     if (!IsOpen())
         return false;
-    TDdeString name(m_ddeInstance, item.c_str());
+    TDdeString name(m_ddeInstance.Get(), item.c_str());
     return RequestData(name.Get(), data);
 }
 
 bool TWin32DdeChannel::RequestData(HSZ item, std::string& data) {
-    TDdeData result(DdeClientTransaction(nullptr, 0, m_conversation, item, CF_TEXT, XTYP_REQUEST,
+    TDdeData result(DdeClientTransaction(nullptr, 0, m_conversation.Get(), item, CF_TEXT, XTYP_REQUEST,
                                          kTransactionTimeoutMs, nullptr));
     if (result.Get() == nullptr)
         return false;
@@ -264,7 +257,7 @@ bool TWin32DdeChannel::Execute(const std::string& command) {
     std::string text = command;
     HDDEDATA accepted =
         DdeClientTransaction(reinterpret_cast<LPBYTE>(&text[0]), static_cast<DWORD>(text.size() + 1),
-                             m_conversation, nullptr, CF_TEXT, XTYP_EXECUTE, TIMEOUT_ASYNC, &id);
+                             m_conversation.Get(), nullptr, CF_TEXT, XTYP_EXECUTE, TIMEOUT_ASYNC, &id);
     if (accepted == nullptr)
         return false;
     m_executeId = id;
@@ -346,7 +339,7 @@ void TWin32DdeChannel::HandleNotice() {
     }
     m_inNotice = true;
     bool replied = false;
-    while (m_noticePending && m_conversation != nullptr && !m_disconnected && m_item) {
+    while (m_noticePending && m_conversation && !m_disconnected && m_item) {
         m_noticePending = false;
         if (m_executeOutstanding) {
             if (!m_executeComplete) {
@@ -354,14 +347,14 @@ void TWin32DdeChannel::HandleNotice() {
                 if (!IsOpen())
                     break;
             }
-            DdeAbandonTransaction(m_ddeInstance, m_conversation, 0);
+            DdeAbandonTransaction(m_ddeInstance.Get(), m_conversation.Get(), 0);
             m_executeOutstanding = false;
         }
         std::string data;
         if (!RequestData(m_item->Get(), data)) {
             if (IsOpen()) {
                 m_noticePending = true;
-                m_dispatch->ScheduleRetry(m_conversation);
+                m_dispatch->ScheduleRetry(m_conversation.Get());
             }
             break;
         }
@@ -381,7 +374,7 @@ void TWin32DdeChannel::ReadOwedValue() {
 }
 
 void TWin32DdeChannel::HandleClose() {
-    if (m_conversation == nullptr)
+    if (!m_conversation)
         return;
     CloseLink();
     if (OnClose)

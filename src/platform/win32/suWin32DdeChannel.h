@@ -39,7 +39,7 @@ public:
     void HandleNotice();
     void HandleClose();
     bool AwaitsReply() const { return m_awaitingReply; }
-    bool Advised() const { return m_conversation != nullptr && m_item != nullptr; }
+    bool Advised() const { return m_conversation && m_item != nullptr; }
     void ReadOwedValue();
 
 private:
@@ -47,11 +47,11 @@ private:
     void WaitForExecuteAcknowledgement();
 
     std::shared_ptr<TDdeClientDispatch> m_dispatch;
-    DWORD m_ddeInstance = 0;
+    TDdeInstance m_ddeInstance;
     std::unique_ptr<TDdeString> m_service;
     std::unique_ptr<TDdeString> m_topic;
     std::unique_ptr<TDdeString> m_item;
-    HCONV m_conversation = nullptr;
+    TDdeConversation m_conversation;
     bool m_disconnected = false;
     bool m_partnerAlive = true;
     ULONGLONG m_partnerCheckedAt = 0;

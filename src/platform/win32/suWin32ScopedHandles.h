@@ -78,6 +78,40 @@ inline HWND CreateMessageWindow(const char* className, WNDPROC windowProc) {
                          nullptr);
 }
 
+// A DDEML instance, uninitialised when the object goes. Its string handles
+// and conversations must go before it: declare them after it.
+class TDdeInstance {
+public:
+    TDdeInstance() = default;
+    ~TDdeInstance() { Reset(); }
+    TDdeInstance(const TDdeInstance&) = delete;
+    TDdeInstance& operator=(const TDdeInstance&) = delete;
+
+    bool Initialize(PFNCALLBACK callback, DWORD flags) {
+        Reset();
+        if (DdeInitializeA(&m_id, callback, flags, 0) == DMLERR_NO_ERROR)
+            return true;
+        m_id = 0;
+        return false;
+    }
+    void Reset() {
+        if (m_id != 0)
+            DdeUninitialize(m_id);
+        m_id = 0;
+    }
+    DWORD Get() const { return m_id; }
+    explicit operator bool() const { return m_id != 0; }
+
+private:
+    DWORD m_id = 0;
+};
+
+struct TDdeConversationTraits {
+    static void Close(HCONV handle) { DdeDisconnect(handle); }
+};
+// A client conversation, ended when the object goes.
+using TDdeConversation = TScopedHandle<HCONV, TDdeConversationTraits>;
+
 // A DDEML string handle of one instance.
 class TDdeString {
 public:
