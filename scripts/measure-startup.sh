@@ -4,7 +4,9 @@
 # in a private X server (KROMIX_REAL_DISPLAY=1 uses $DISPLAY instead).
 # Usage: scripts/measure-startup.sh [bin folder of the x86_64 build]
 #   default: build/win64/bin of this checkout. FRAMES=n changes the frame
-#   count; WAIT_S=s (default 120) bounds each wait for a window.
+#   count; HOST_OPTIONS="..." adds options of the host stand-in (e.g.
+#   --item-per-conversation); WAIT_S=s (default 120) bounds each wait for a
+#   window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BIN=$(cd "${1:-$root/build/win64/bin}" 2>/dev/null && pwd) || {
@@ -39,7 +41,7 @@ wait_window() { # name pattern, what, pid of the program that shows it
 }
 
 cd "$BIN"
-"$WINE64" hostsim.exe --sample=shared --frames="${FRAMES:-100}" >/dev/null 2>&1 &
+"$WINE64" hostsim.exe --sample=shared --frames="${FRAMES:-100}" ${HOST_OPTIONS:-} >/dev/null 2>&1 &
 HOST=$!
 wait_window "^Quelmar V5" "hostsim.exe" "$HOST"
 sleep 1
