@@ -28,64 +28,6 @@ TPixelImage Icon(uint32_t color) {
     return icon;
 }
 
-// The screen under a window, copied once as the screenshot shows it, read by
-// pixel in the client coordinates of any of its controls.
-class TScreenPixels {
-public:
-    explicit TScreenPixels(HWND window) {
-        GetWindowRect(window, &m_rect);
-        m_width = m_rect.right - m_rect.left;
-        const int height = m_rect.bottom - m_rect.top;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -height; // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        TWindowDc screen(nullptr);
-        TScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
-        void* bits = nullptr;
-        TScopedBitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        {
-            TSelectObject select(memory.Get(), bitmap.Get());
-            BitBlt(memory.Get(), 0, 0, m_width, height, screen.Get(), m_rect.left, m_rect.top, SRCCOPY);
-        }
-        GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        m_pixels.assign(pixels, pixels + m_width * height);
-    }
-
-    // CLR_INVALID outside the copied window.
-    COLORREF At(HWND control, int x, int y) const {
-        POINT p{x, y};
-        ClientToScreen(control, &p);
-        if (!PtInRect(&m_rect, p))
-            return CLR_INVALID;
-        const uint32_t pixel = m_pixels[(p.y - m_rect.top) * m_width + (p.x - m_rect.left)];
-        return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
-    }
-
-    int Count(HWND control, const RECT& area, COLORREF color) const {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                count += At(control, x, y) == color;
-        return count;
-    }
-
-private:
-    RECT m_rect{};
-    int m_width = 0;
-    std::vector<uint32_t> m_pixels;
-};
-
-std::string ColorText(COLORREF color) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
-    return color == CLR_INVALID ? "outside" : text;
-}
-
 // A paint box that counts the pointer leaving it.
 class TLeaveBox : public TPaintBox {
 public:

@@ -90,6 +90,7 @@ public:
         case XTYP_ADVDATA:
             channel->NoteNotice();
             Post(kNoticeMessage, conversation);
+            WakeAwaitingOthers(channel);
             return reinterpret_cast<HDDEDATA>(DDE_FACK);
         case XTYP_XACT_COMPLETE:
             channel->NoteTransactionComplete(static_cast<DWORD>(data1));
@@ -110,6 +111,26 @@ private:
             return nullptr;
         auto it = dispatch->m_channels.find(conversation);
         return it == dispatch->m_channels.end() ? nullptr : it->second;
+    }
+
+    // A change of the server's item reaches every advise link at once, and the
+    // notices of one change are all dispatched before a later command reaches
+    // the host (the awaiting link's own request for the previous reply made
+    // the host finish posting them). So a notice on one link while another
+    // link's command awaits its reply is that reply's change, and the
+    // awaiting link reads the item even if its own notice is lost. Not while
+    // it is reading already: then the change is the one being read.
+    static void WakeAwaitingOthers(const TWin32DdeChannel* notified) {
+        std::shared_ptr<TDdeClientDispatch> dispatch = s_current.lock();
+        if (!dispatch)
+            return;
+        for (const auto& entry : dispatch->m_channels) {
+            TWin32DdeChannel* other = entry.second;
+            if (other != notified && other->AwaitsReply() && !other->ReadingOrNoticed()) {
+                other->NoteInferredNotice();
+                Post(kNoticeMessage, entry.first);
+            }
+        }
     }
 
     static void Post(UINT message, HCONV conversation) {
@@ -265,6 +286,8 @@ bool TWin32DdeChannel::Execute(const std::string& command) {
     m_executeOutstanding = true;
     m_awaitingReply = true;
     m_requestOwed = false;
+    m_inferredNotice = false;
+    m_lastReadInferred = false;
     return true;
 }
 
@@ -324,7 +347,11 @@ void TWin32DdeChannel::WaitForExecuteAcknowledgement() {
 //   reply is awaited, after every reply to another conversation, since its
 //   own notice may have been lost. An "EXIT" is not lost by this: the
 //   awaiting conversation sees the same change, and the idle one reads it
-//   right after.
+//   right after;
+// - worst, the awaiting conversation's own notice may be the lost one: a
+//   notice on another conversation then stands for it (WakeAwaitingOthers),
+//   and the awaiting one's own notice of the same change, if it comes after
+//   all, is not delivered a second time.
 void TWin32DdeChannel::HandleNotice() {
     if (m_inNotice)
         return;
@@ -358,7 +385,19 @@ void TWin32DdeChannel::HandleNotice() {
             }
             break;
         }
-        replied = replied || m_awaitingReply;
+        if (!m_awaitingReply && m_lastReadInferred) {
+            // The link's own notice of the change it already read when
+            // another link's notice woke it: the same change, not a new one.
+            m_lastReadInferred = false;
+            if (data == m_lastValue)
+                continue;
+        }
+        if (m_awaitingReply) {
+            replied = true;
+            m_lastReadInferred = m_inferredNotice;
+            m_lastValue = data;
+        }
+        m_inferredNotice = false;
         m_awaitingReply = false;
         if (OnChange)
             OnChange(data);

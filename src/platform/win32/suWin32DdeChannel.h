@@ -34,6 +34,11 @@ public:
     // Called by the shared instance, from the callback (Note*) or from the
     // dispatch of the message the callback posted (Handle*).
     void NoteNotice() { m_noticePending = true; }
+    void NoteInferredNotice() {
+        m_noticePending = true;
+        m_inferredNotice = true;
+    }
+    bool ReadingOrNoticed() const { return m_inNotice || m_noticePending; }
     void NoteTransactionComplete(DWORD id);
     void NoteDisconnect() { m_disconnected = true; }
     void HandleNotice();
@@ -65,5 +70,10 @@ private:
     // An idle conversation that was notified, or may have been, while
     // another awaited its reply reads the item once that wait is over.
     bool m_requestOwed = false;
+    // The pending notice stands for a change seen on another conversation;
+    // the last reply read was read for such a notice, with this value.
+    bool m_inferredNotice = false;
+    bool m_lastReadInferred = false;
+    std::string m_lastValue;
     DWORD m_executeId = 0;
 };
