@@ -70,6 +70,13 @@ TEST_P(SharedItemWalk, EveryReplyReachesItsCommandAndNoneIsLost) {
             << "the idle link read " << main->LastReply;
     }
     EXPECT_TRUE(main->PendingCommand.empty());
+    // The other way round: the older link sends while the newer one idles
+    // (under Wine the notices of one change reach the links in the other
+    // order, and the sender's own notice is the one most often lost).
+    for (int32_t frame = 1; frame <= 20 && !stalled; ++frame) {
+        ASSERT_TRUE(main->GotoFrame(frame)) << "frame " << frame << ": " << main->LastReply;
+        ASSERT_EQ(main->CurrentFrame, frame);
+    }
     walker.reset();
 
     EXPECT_TRUE(main->GotoFrame(3));
