@@ -11,7 +11,7 @@
 // sized by its own resize rule: the design size, and a grid of 1200 x 1200.
 static void BM_WindowDragStep(benchmark::State& state) {
     TRGBPalette palette;
-    WorkingPalette = &palette;
+    TScopedWorkingPalette working(palette);
     TDlgFloatingPalette form;
     const int gridWidth = static_cast<int>(state.range(0));
     const int gridHeight = static_cast<int>(state.range(1));
@@ -49,7 +49,6 @@ static void BM_WindowDragStep(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(display.Image.Width()) + "x" + std::to_string(display.Image.Height()) +
                    " grid");
-    WorkingPalette = nullptr;
 }
 BENCHMARK(BM_WindowDragStep)
     ->ArgNames({"gridW", "gridH"})

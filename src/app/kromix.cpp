@@ -5,6 +5,7 @@
 #undef MessageBox
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "editor/suDlgFloatingPalette.h"
@@ -12,6 +13,7 @@
 #include "palette/apRGBPalette.h"
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
+#include "ui/suUiEnvironment.h"
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32GuiHandles.h"
 
@@ -93,17 +95,18 @@ TScopedCursor MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ForceExtendedPrecision();
     TRGBPalette workingPalette;
-    WorkingPalette = &workingPalette;
+    TScopedWorkingPalette working(workingPalette);
 
     // Made before the platform and the forms, so they go after every window that could show them.
     std::vector<TScopedCursor> cursors;
+    TUiEnvironment ui = Win32UiEnvironment();
     for (const TCursorPicture& picture : kCursors) {
         cursors.push_back(MakeCursor(instance, picture));
-        TWin32FormWindow::RegisterCursor(picture.Id, cursors.back().Get());
+        ui.Cursors[picture.Id] = cursors.back().Get();
     }
+    TScopedUiEnvironment uiScope(std::move(ui));
 
     TWin32Platform platform(kTitle);
-    TWin32FormWindow::Install();
     TGdiNearestColorIndex nearest;
 
     int result = 0;
@@ -124,6 +127,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         CurrentProject.reset();
     }
-    WorkingPalette = nullptr;
     return result;
 }

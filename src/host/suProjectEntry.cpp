@@ -1,6 +1,15 @@
 #include "suProjectEntry.h"
 
+#include <utility>
+
 std::unique_ptr<TProjectEntry> CurrentProject;
+
+TScopedCurrentProject::TScopedCurrentProject() : m_previous(std::move(CurrentProject)) {}
+
+// The move assignment frees the project loaded inside the scope.
+TScopedCurrentProject::~TScopedCurrentProject() {
+    CurrentProject = std::move(m_previous);
+}
 
 // Slot k-1 holds frame k. The slot tables are always kFrameSlots long whatever
 // LastFrame says, so a LastFrame out of range (or changed later) can never make a

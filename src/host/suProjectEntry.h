@@ -40,3 +40,17 @@ private:
 // The project loaded by this run; empty until the load succeeds, freed with the
 // main window.
 extern std::unique_ptr<TProjectEntry> CurrentProject;
+
+// Keeps the loaded project aside for its lifetime: starts with none loaded,
+// and when it goes frees whatever project was loaded meanwhile and puts the
+// kept one back; scopes nest.
+class TScopedCurrentProject {
+public:
+    TScopedCurrentProject();
+    ~TScopedCurrentProject();
+    TScopedCurrentProject(const TScopedCurrentProject&) = delete;
+    TScopedCurrentProject& operator=(const TScopedCurrentProject&) = delete;
+
+private:
+    std::unique_ptr<TProjectEntry> m_previous;
+};

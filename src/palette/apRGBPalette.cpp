@@ -11,6 +11,14 @@ const uint8_t ChannelMask[9] = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 
 
 TRGBPalette* WorkingPalette = nullptr;
 
+TScopedWorkingPalette::TScopedWorkingPalette(TRGBPalette& palette) : m_previous(WorkingPalette) {
+    WorkingPalette = &palette;
+}
+
+TScopedWorkingPalette::~TScopedWorkingPalette() {
+    WorkingPalette = m_previous;
+}
+
 void ForceExtendedPrecision() {
 #if defined(__i386__) || defined(__x86_64__)
     // Threads made by CreateThread start with a 53-bit significand; the colour

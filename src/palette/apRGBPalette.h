@@ -84,3 +84,16 @@ void ForceExtendedPrecision();
 
 // The palette every edit of the plugin works on.
 extern TRGBPalette* WorkingPalette;
+
+// Makes a palette the working palette for its lifetime and puts the previous
+// one back when it goes; scopes nest.
+class TScopedWorkingPalette {
+public:
+    explicit TScopedWorkingPalette(TRGBPalette& palette);
+    ~TScopedWorkingPalette();
+    TScopedWorkingPalette(const TScopedWorkingPalette&) = delete;
+    TScopedWorkingPalette& operator=(const TScopedWorkingPalette&) = delete;
+
+private:
+    TRGBPalette* m_previous;
+};

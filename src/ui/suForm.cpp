@@ -6,10 +6,9 @@
 #include "ui/suAction.h"
 #include "ui/suButtons.h"
 #include "ui/suEdits.h"
+#include "ui/suUiEnvironment.h"
 
 namespace {
-
-TPoint g_screen{1280, 1024};
 
 void CollectFocusable(TControl* c, std::vector<TControl*>& out) {
     if (!c->Visible() || !c->Enabled())
@@ -46,30 +45,8 @@ TForm::~TForm() {
     m_window.reset();
 }
 
-namespace {
-
-TForm::TWindowFactory& WindowFactory() {
-    static TForm::TWindowFactory factory;
-    return factory;
-}
-
-} // namespace
-
-void TForm::SetWindowFactory(TWindowFactory factory) {
-    WindowFactory() = std::move(factory);
-}
-
 TPoint TForm::ScreenSize() {
-    return g_screen;
-}
-
-void TForm::SetScreenSize(TPoint size) {
-    g_screen = size;
-}
-
-std::function<void(TForm&)>& TForm::ModalHook() {
-    static std::function<void(TForm&)> hook;
-    return hook;
+    return TUiEnvironment::Current().ScreenSize;
 }
 
 // A dialog without a loop of its own uses its owner's, as it runs inside it.
@@ -177,8 +154,9 @@ void TForm::PlaceForShow() {
     int top = Top();
     if (m_position == TFormPosition::ScreenCenter ||
         (m_position == TFormPosition::OwnerFormCenter && !m_owner)) {
-        left = (g_screen.x - Width()) / 2;
-        top = (g_screen.y - Height()) / 2;
+        const TPoint screen = ScreenSize();
+        left = (screen.x - Width()) / 2;
+        top = (screen.y - Height()) / 2;
     } else if (m_position == TFormPosition::OwnerFormCenter) {
         left = m_owner->Left() + (m_owner->Width() - Width()) / 2;
         top = m_owner->Top() + (m_owner->Height() - Height()) / 2;
@@ -191,8 +169,9 @@ void TForm::Show() {
     if (Visible())
         return;
     PlaceForShow();
-    if (!m_window && !Peer() && WindowFactory())
-        m_window = WindowFactory()(*this);
+    const TUiEnvironment::TWindowFactory& factory = TUiEnvironment::Current().WindowFactory;
+    if (!m_window && !Peer() && factory)
+        m_window = factory(*this);
     SetVisible(true);
     if (OnShow)
         OnShow();
@@ -220,8 +199,8 @@ TModalResult TForm::ShowModal() {
     m_modal = true;
     Show();
     Notify(TChange::Modal);
-    if (ModalHook())
-        ModalHook()(*this);
+    if (const TUiEnvironment::TModalHook& hook = TUiEnvironment::Current().ModalHook)
+        hook(*this);
     IEventLoop* loop = EventLoop();
     for (;;) {
         if (m_modalResult == TModalResult::None) {

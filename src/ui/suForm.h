@@ -44,9 +44,9 @@ public:
 // button), and say whether the key was used. OnShow runs each time it becomes
 // visible. ShowModal turns the event loop until a modal result is set and the close
 // query agrees; Close ends a modal form with Cancel, else runs OnClose and hides
-// (a main form then ends the event loop). Its window comes from the installed
-// window factory at the first showing (none: headless); ModalHook lets a headless
-// test work a modal form; ScreenSize is the screen the backend reports.
+// (a main form then ends the event loop). Its window comes from the current
+// environment's window factory at the first showing (none: headless), where
+// its modal hook also gets a modal form; ScreenSize is the environment's.
 class TForm : public TControl {
 public:
     explicit TForm(TForm* owner = nullptr);
@@ -116,10 +116,6 @@ public:
     TKeyPressEvent OnKeyPress;
 
     static TPoint ScreenSize();
-    static void SetScreenSize(TPoint size);
-    static std::function<void(TForm&)>& ModalHook();
-    using TWindowFactory = std::function<std::unique_ptr<IFormWindow>(TForm&)>;
-    static void SetWindowFactory(TWindowFactory factory);
     IFormWindow* Window() const { return m_window.get(); }
 
 private:

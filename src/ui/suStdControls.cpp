@@ -2,18 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-TLabel::TMeasure& Measure() {
-    static TLabel::TMeasure measure;
-    return measure;
-}
-
-} // namespace
-
-void TLabel::SetMeasure(TMeasure measure) {
-    Measure() = std::move(measure);
-}
+#include "ui/suUiEnvironment.h"
 
 void TLabel::SetCaption(std::string caption) {
     if (caption == m_caption)
@@ -33,7 +22,8 @@ void TLabel::SetAutoSize(bool autoSize) {
 void TLabel::AdjustSize() {
     if (!m_autoSize || m_wordWrap)
         return;
-    TPoint size = Measure() ? Measure()(*this) : TPoint{static_cast<int>(m_caption.size()) * 6, 13};
+    const TUiEnvironment::TLabelMeasure& measure = TUiEnvironment::Current().MeasureLabel;
+    TPoint size = measure ? measure(*this) : TPoint{static_cast<int>(m_caption.size()) * 6, 13};
     if (size.x != Width() || size.y != Height())
         SetBounds(Left(), Top(), size.x, size.y);
 }

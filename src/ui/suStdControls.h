@@ -11,7 +11,7 @@ enum class TBevelCut { None, Lowered, Raised };
 enum class TBevelShape { Box, Frame, TopLine, BottomLine, LeftLine, RightLine };
 
 // A line of text. With AutoSize the label takes the size of its caption, measured
-// by the backend (headless: six pixels a character, 13 high).
+// by the current environment (headless: six pixels a character, 13 high).
 class TLabel : public TControl {
 public:
     explicit TLabel(TControl* parent) : TControl(parent) {}
@@ -27,9 +27,6 @@ public:
     void SetWordWrap(bool wrap) { m_wordWrap = wrap; }
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment) { m_alignment = alignment; }
-
-    using TMeasure = std::function<TPoint(const TLabel&)>;
-    static void SetMeasure(TMeasure measure);
 
 private:
     void AdjustSize();

@@ -21,7 +21,6 @@ constexpr int kCell = 16; // the grid is 256 x 256 pixels: cell i spans 16 x 16
 class DlgFloatingPaletteEdit : public ::testing::Test {
 protected:
     void SetUp() override {
-        WorkingPalette = &m_palette;
         for (int i = 0; i < kPaletteEntries; ++i)
             m_palette.SetRGB(i, i, 255 - i, (i * 37) & 0xFF);
         CurrentProject = std::make_unique<TProjectEntry>(1, 1);
@@ -43,7 +42,6 @@ protected:
     void TearDown() override {
         form.reset();
         CurrentProject.reset();
-        WorkingPalette = m_savedPalette;
     }
 
     // A fresh window for the next case of a table.
@@ -105,7 +103,8 @@ protected:
 
 private:
     TRGBPalette m_palette;
-    TRGBPalette* m_savedPalette = WorkingPalette;
+    TScopedCurrentProject m_project;
+    TScopedWorkingPalette m_working{m_palette};
 };
 
 std::vector<int> Cells(int first, int last) {

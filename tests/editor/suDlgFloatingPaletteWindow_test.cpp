@@ -10,6 +10,7 @@
 #include "platform/fake/suFakeIniFile.h"
 #include "platform/fake/suFakeMessageBox.h"
 #include "platform/fake/suFakeShell.h"
+#include "ui/suUiEnvironment.h"
 
 namespace {
 
@@ -19,11 +20,9 @@ namespace {
 class DlgFloatingPaletteWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedPalette = WorkingPalette;
-        WorkingPalette = &palette;
         for (int i = 0; i < kPaletteEntries; ++i)
             palette.SetRGB(i, i, 255 - i, 0);
-        TForm::SetScreenSize({1280, 1024});
+        ui->ScreenSize = {1280, 1024};
 
         platform.EventLoop = &loop;
         platform.MessageBox = &messages;
@@ -33,10 +32,6 @@ protected:
         form.Platform = &platform;
         form.HostLink = std::make_unique<TPluginInterface>(platform);
         form.RefreshPaletteGrid();
-    }
-    void TearDown() override {
-        WorkingPalette = m_savedPalette;
-        TForm::SetScreenSize({1280, 1024});
     }
 
     static uint32_t ColorOf(int index) { return TPixelImage::PixelFromColor(index | (255 - index) << 8); }
@@ -67,9 +62,10 @@ protected:
     TFakeIniFile settings;
     TPlatform platform;
     TDlgFloatingPalette form;
+    TScopedUiEnvironment ui;
 
 private:
-    TRGBPalette* m_savedPalette = nullptr;
+    TScopedWorkingPalette m_working{palette};
 };
 
 // The grid fills the paint box between the status strip and the bottom panel,
@@ -134,7 +130,7 @@ TEST_F(DlgFloatingPaletteWindow, ShowPlacesTheWindowOnTheScreen) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
         TDlgFloatingPalette window;
-        TForm::SetScreenSize({c.screenW, c.screenH});
+        ui->ScreenSize = {c.screenW, c.screenH};
         window.WindowLeft = c.left;
         window.WindowTop = c.top;
         window.WindowWidth = c.width;

@@ -29,9 +29,6 @@ const char kHostSilent[] = "Quelmar does not answer. The plugin ends without sen
 class HostSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        CurrentProject.reset();
-        m_savedPalette = WorkingPalette;
-        WorkingPalette = &palette;
         platform.EventLoop = &loop;
         platform.Clipboard = &clipboard;
         platform.MessageBox = &messages;
@@ -52,8 +49,6 @@ protected:
 
     void TearDown() override {
         session.reset();
-        CurrentProject.reset();
-        WorkingPalette = m_savedPalette;
     }
 
     // The load as the window runs it, without the usage walk: the frame is
@@ -128,7 +123,8 @@ protected:
     std::vector<uint8_t> loadedPalette;
 
 private:
-    TRGBPalette* m_savedPalette = nullptr;
+    TScopedCurrentProject m_project;
+    TScopedWorkingPalette m_working{palette};
 };
 
 // A preview stores the working palette in the project and, with "Preview" on,

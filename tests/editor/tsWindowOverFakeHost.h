@@ -1,8 +1,9 @@
 #pragma once
 
 // The palette window over the in-process fake host: every platform service is
-// a fake, the DDE network reaches whatever host a test puts on it, and the
-// working palette and the screen size are restored after each test.
+// a fake, the DDE network reaches whatever host a test puts on it, and each
+// test has a working palette, no project and a headless control layer of its
+// own, whatever it leaves behind.
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,12 @@
 #include "platform/fake/suFakeProcessStarter.h"
 #include "platform/fake/suFakeRegistry.h"
 #include "platform/fake/suFakeWindowSystem.h"
+#include "ui/suUiEnvironment.h"
 
 class TWindowOverFakeHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        CurrentProject.reset();
-        m_savedPalette = WorkingPalette;
-        WorkingPalette = &palette;
-        m_savedScreen = TForm::ScreenSize();
-        TForm::SetScreenSize({1000, 800});
+        m_ui->ScreenSize = {1000, 800};
         platform.EventLoop = &loop;
         platform.Clipboard = &clipboard;
         platform.WindowSystem = &windows;
@@ -42,9 +40,6 @@ protected:
 
     void TearDown() override {
         form.reset();
-        CurrentProject.reset();
-        WorkingPalette = m_savedPalette;
-        TForm::SetScreenSize(m_savedScreen);
     }
 
     void CreateForm() {
@@ -76,6 +71,7 @@ protected:
     std::unique_ptr<TDlgFloatingPalette> form;
 
 private:
-    TRGBPalette* m_savedPalette = nullptr;
-    TPoint m_savedScreen;
+    TScopedCurrentProject m_project;
+    TScopedWorkingPalette m_working{palette};
+    TScopedUiEnvironment m_ui;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -13,6 +14,21 @@ std::vector<uint8_t> Block(uint8_t seed) {
 
 std::vector<uint8_t> ColorsOf(const TSimpleRGBPalette* palette) {
     return std::vector<uint8_t>(palette->Colors(), palette->Colors() + kPaletteBytes);
+}
+
+// A scope starts with no project and, when it ends, gives back the one it
+// found, not the one loaded inside it.
+TEST(ProjectEntry, ScopedCurrentProjectKeepsTheLoadedOneAside) {
+    TScopedCurrentProject outer;
+    CurrentProject = std::make_unique<TProjectEntry>(7, 3);
+    TProjectEntry* const kept = CurrentProject.get();
+    {
+        TScopedCurrentProject inner;
+        EXPECT_EQ(CurrentProject, nullptr);
+        CurrentProject = std::make_unique<TProjectEntry>(8, 5);
+    }
+    EXPECT_EQ(CurrentProject.get(), kept);
+    EXPECT_EQ(CurrentProject->ProjectNumber, 7);
 }
 
 TEST(ProjectEntry, NewEntryHasEmptySlotsAndAnEmptyHistory) {

@@ -18,6 +18,20 @@ std::vector<int> StretchLevels(int bits) {
 
 } // namespace
 
+TEST(RGBPalette, ScopedWorkingPalettesNest) {
+    TRGBPalette outerPalette, innerPalette;
+    TRGBPalette* const before = WorkingPalette;
+    {
+        TScopedWorkingPalette outer(outerPalette);
+        {
+            TScopedWorkingPalette inner(innerPalette);
+            EXPECT_EQ(WorkingPalette, &innerPalette);
+        }
+        EXPECT_EQ(WorkingPalette, &outerPalette);
+    }
+    EXPECT_EQ(WorkingPalette, before);
+}
+
 TEST(RGBPalette, NewPaletteIsGreyRampWithFullDepth) {
     TRGBPalette p;
     for (int i : {0, 1, 128, 254, 255}) {

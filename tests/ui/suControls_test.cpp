@@ -16,6 +16,7 @@
 #include "ui/suScrollBar.h"
 #include "ui/suStdControls.h"
 #include "ui/suTimer.h"
+#include "ui/suUiEnvironment.h"
 
 namespace {
 
@@ -261,7 +262,8 @@ TEST(Form, ModalResultEndsTheModalLoopAfterTheCloseQuery) {
 
     // The first close is refused, the loop runs on until the Enter key.
     int turns = 0;
-    TForm::ModalHook() = [&](TForm& f) {
+    TScopedUiEnvironment ui;
+    ui->ModalHook = [&](TForm& f) {
         EXPECT_TRUE(f.Visible());
         ok.Click();
         loop.Post(50, [&] {
@@ -274,9 +276,8 @@ TEST(Form, ModalResultEndsTheModalLoopAfterTheCloseQuery) {
     EXPECT_EQ(turns, 1);
     EXPECT_FALSE(dialog.Visible());
 
-    TForm::ModalHook() = [&](TForm& f) { f.KeyDown(kKeyEscape, {}); };
+    ui->ModalHook = [&](TForm& f) { f.KeyDown(kKeyEscape, {}); };
     EXPECT_EQ(dialog.ShowModal(), TModalResult::Cancel);
-    TForm::ModalHook() = nullptr;
 }
 
 TEST(Form, KeyPreviewSeesKeysFirstAndMainFormCloseEndsTheLoop) {
@@ -443,12 +444,13 @@ TEST(Form, WindowComesWithTheFirstShowAndGoesAfterTheControls) {
     okPeer.log = &log;
     okPeer.name = "ok";
     int made = 0;
-    TForm::SetWindowFactory([&](TForm&) -> std::unique_ptr<IFormWindow> {
+    TScopedUiEnvironment ui;
+    ui->WindowFactory = [&](TForm&) -> std::unique_ptr<IFormWindow> {
         ++made;
         auto w = std::make_unique<TWindow>();
         w->log = &log;
         return w;
-    });
+    };
     {
         TDialog dialog;
         dialog.ok.SetPeer(&okPeer);
@@ -457,8 +459,57 @@ TEST(Form, WindowComesWithTheFirstShowAndGoesAfterTheControls) {
         dialog.Show();
         EXPECT_EQ(made, 1);
     }
-    TForm::SetWindowFactory(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"ok gone", "window gone"}));
+}
+
+// Each scope's services hold until it ends, whatever a nested one installed,
+// and after the last one the control layer is headless again: no window, the
+// default screen, six pixels a character.
+TEST(UiEnvironment, ScopesNestAndEachPutsThePreviousBack) {
+    int madeWindows = 0;
+    TForm form;
+    TLabel label(&form);
+    auto expectHeadless = [&](const char* caption) {
+        EXPECT_EQ(TForm::ScreenSize().x, 1280);
+        EXPECT_EQ(TForm::ScreenSize().y, 1024);
+        label.SetCaption(caption);
+        EXPECT_EQ(label.Width(), 6 * static_cast<int>(std::string(caption).size()));
+        EXPECT_EQ(label.Height(), 13);
+        EXPECT_TRUE(TUiEnvironment::Current().Cursors.empty());
+    };
+    auto expectOuter = [&](const char* caption) {
+        EXPECT_EQ(TForm::ScreenSize().x, 800);
+        EXPECT_EQ(TForm::ScreenSize().y, 600);
+        label.SetCaption(caption);
+        EXPECT_EQ(label.Width(), 77);
+        EXPECT_EQ(label.Height(), 9);
+        EXPECT_EQ(TUiEnvironment::Current().Cursors.count(5), 1u);
+    };
+    {
+        TScopedUiEnvironment outer;
+        outer->ScreenSize = {800, 600};
+        outer->MeasureLabel = [](const TLabel&) { return TPoint{77, 9}; };
+        outer->Cursors[5] = &madeWindows;
+        outer->WindowFactory = [&](TForm&) -> std::unique_ptr<IFormWindow> {
+            ++madeWindows;
+            return nullptr;
+        };
+        expectOuter("a");
+        {
+            TScopedUiEnvironment inner;
+            expectHeadless("abcd");
+            form.Show();
+            form.Hide();
+            EXPECT_EQ(madeWindows, 0);
+        }
+        expectOuter("ab");
+        form.Show();
+        form.Hide();
+        EXPECT_EQ(madeWindows, 1);
+    }
+    expectHeadless("hello");
+    form.Show();
+    EXPECT_EQ(madeWindows, 1);
 }
 
 } // namespace

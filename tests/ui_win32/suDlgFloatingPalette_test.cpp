@@ -16,6 +16,7 @@ namespace {
 // details in white on the teal strip, and on every tab the tab strip below the
 // sheet, where a page control with its tabs at the bottom puts it.
 TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
+    TScopedUiEnvironment ui(Win32ServicesWithoutWindows());
     TDlgFloatingPalette form;
     form.SetBounds(60, 60, 205, 290);
     form.lblColorDetails.SetCaption("17/$11=255,0,128 #FF0080 used:1234");

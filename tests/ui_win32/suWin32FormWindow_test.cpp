@@ -172,6 +172,7 @@ protected:
 
     HWND Of(const TControl& c) const { return TWin32FormWindow::HandleOf(c); }
 
+    TScopedUiEnvironment ui{Win32ServicesWithoutWindows()};
     TTestForm form;
     std::unique_ptr<TWin32FormWindow> window;
 };
@@ -353,7 +354,7 @@ namespace {
 // A dialog gets its window when shown; a click on its button ends the modal
 // loop, which runs on the program's message queue, timers included.
 TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
-    TWin32FormWindow::Install();
+    TScopedUiEnvironment ui(Win32UiEnvironment());
     TWin32EventLoop loop;
     TForm owner;
     owner.SetEventLoop(&loop);
@@ -385,7 +386,6 @@ TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(TWin32FormWindow::HandleOf(owner)));
     EXPECT_FALSE(IsWindowVisible(TWin32FormWindow::HandleOf(*dialog)));
-    TForm::SetWindowFactory(nullptr);
 }
 
 } // namespace

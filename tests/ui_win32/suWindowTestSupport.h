@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32GuiHandles.h"
 
-// Helpers of the window tests: turning the message queue for a while, and
-// keeping a screen copy of a window in screenshots/.
+// Helpers of the window tests: turning the message queue for a while, keeping
+// a screen copy of a window in screenshots/, and the Windows services for a
+// test that makes a form's window itself.
 inline void Pump(int ms = 50) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {
@@ -23,6 +25,14 @@ inline void Pump(int ms = 50) {
         }
         Sleep(5);
     } while (GetTickCount() < end);
+}
+
+// Labels measured with their fonts and the real screen, but no window made at
+// a form's showing: the test makes it.
+inline TUiEnvironment Win32ServicesWithoutWindows() {
+    TUiEnvironment services = Win32UiEnvironment();
+    services.WindowFactory = nullptr;
+    return services;
 }
 
 // A screen copy of the window, written as a 24-bit bitmap file.

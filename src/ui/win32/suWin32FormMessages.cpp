@@ -4,18 +4,12 @@
 
 #include <commctrl.h>
 
-#include <map>
-
 #include "ui/suForm.h"
+#include "ui/suUiEnvironment.h"
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32Peer.h"
 
 namespace {
-
-std::map<int, HCURSOR>& Cursors() {
-    static std::map<int, HCURSOR> cursors;
-    return cursors;
-}
 
 TShiftState ShiftFromKeyboard() {
     TShiftState s;
@@ -110,8 +104,8 @@ bool HandleCursor(TWin32Peer* peer, LPARAM lParam) {
         cursor = LoadCursor(nullptr, IDC_WAIT);
     else if (id == kCursorArrow)
         cursor = LoadCursor(nullptr, IDC_ARROW);
-    else if (auto it = Cursors().find(id); it != Cursors().end())
-        cursor = it->second;
+    else if (auto it = TUiEnvironment::Current().Cursors.find(id); it != TUiEnvironment::Current().Cursors.end())
+        cursor = static_cast<HCURSOR>(it->second);
     if (!cursor)
         return false;
     SetCursor(cursor);
@@ -426,8 +420,4 @@ void SubclassControl(HWND window, TWin32Peer& peer) {
 
 void UnsubclassControl(HWND window) {
     RemoveWindowSubclass(window, ControlSubclassProc, 1);
-}
-
-void NameCursor(int id, HCURSOR cursor) {
-    Cursors()[id] = cursor;
 }

@@ -19,7 +19,3 @@ void BindPeer(HWND window, TWin32Peer* peer);
 // through the form, and stops doing so.
 void SubclassControl(HWND window, TWin32Peer& peer);
 void UnsubclassControl(HWND window);
-
-// Names a pointer shape by the id that controls use as Cursor; the caller
-// keeps the cursor alive while windows may show it.
-void NameCursor(int id, HCURSOR cursor);

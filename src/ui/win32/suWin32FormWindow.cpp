@@ -1,17 +1,22 @@
 #include "ui/win32/suWin32FormWindow.h"
 
 #include "ui/suStdControls.h"
+#include "ui/suUiEnvironment.h"
 #include "ui/win32/suWin32ControlKinds.h"
 #include "ui/win32/suWin32FormMessages.h"
 #include "ui/win32/suWin32Peer.h"
 
-void TWin32FormWindow::Install() {
-    TForm::SetWindowFactory(
-        [](TForm& form) -> std::unique_ptr<IFormWindow> { return std::make_unique<TWin32FormWindow>(form); });
-}
-
-void TWin32FormWindow::RegisterCursor(int id, HCURSOR cursor) {
-    NameCursor(id, cursor);
+// The screen is read once, when the services are made: before the first
+// window, so a window placed by the screen's size (the settings' default
+// position) is placed on the real screen.
+TUiEnvironment Win32UiEnvironment() {
+    TUiEnvironment environment;
+    environment.WindowFactory = [](TForm& form) -> std::unique_ptr<IFormWindow> {
+        return std::make_unique<TWin32FormWindow>(form);
+    };
+    environment.ScreenSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    environment.MeasureLabel = MeasureLabel;
+    return environment;
 }
 
 HWND TWin32FormWindow::HandleOf(const TControl& control) {
@@ -34,8 +39,6 @@ void TWin32FormWindow::RegisterTool(HWND window) {
 // The form is shown only once its whole tree has windows.
 TWin32FormWindow::TWin32FormWindow(TForm& form) {
     RegisterFormWindowClasses();
-    TForm::SetScreenSize({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-    TLabel::SetMeasure(MeasureLabel);
 
     m_peers.push_back(MakePeer(*this, form));
     TWin32Peer& peer = *m_peers.back();

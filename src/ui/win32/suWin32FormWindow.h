@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/suForm.h"
+#include "ui/suUiEnvironment.h"
 #include "ui/win32/suWin32FormFonts.h"
 #include "ui/win32/suWin32FormPaint.h"
 #include "ui/win32/suWin32GuiHandles.h"
@@ -19,10 +20,9 @@ class TWin32Peer;
 // in step with the control; the window procedures turn the windows' messages
 // into the controls' entry points. The form's window owns all the child
 // windows, and this object the fonts and brushes they are drawn with; the
-// model outlives this object and is left without peers when it goes. Install
-// makes every form get its window when first shown; RegisterCursor names the
-// program's pointer shapes by the ids that controls use as Cursor (the program
-// keeps them while windows exist).
+// model outlives this object and is left without peers when it goes. Labels
+// are measured, and cursors found, through the current environment (see
+// Win32UiEnvironment below).
 class TWin32FormWindow : public IFormWindow {
 public:
     explicit TWin32FormWindow(TForm& form);
@@ -32,10 +32,6 @@ public:
 
     HWND Handle() const { return m_window.Get(); }
     static HWND HandleOf(const TControl& control);
-
-    static void Install();
-
-    static void RegisterCursor(int id, HCURSOR cursor);
 
 private:
     friend class TWin32Peer;
@@ -52,3 +48,10 @@ private:
     bool m_swallowChar = false;
     bool m_destroying = false;
 };
+
+// The control layer's services on Windows, to install with a
+// TScopedUiEnvironment: every form gets its window when first shown, labels
+// are measured with their fonts, the screen is the primary display's. The
+// program adds its pointer shapes to Cursors and keeps them while windows may
+// show them.
+TUiEnvironment Win32UiEnvironment();
