@@ -45,15 +45,16 @@ private:
 class DlgFloatingPaletteHost : public TWindowOverFakeHost {
 protected:
     // A host of three 4 x 2 frames showing frame 2, with its main window and
-    // control panel.
-    void StartHost(int frames = 3) {
-        model = std::make_unique<THostModel>(options, clipboard);
+    // control panel, on the fixture's services or on another set a test made.
+    void StartHost(int frames = 3) { StartHost(fakes, frames); }
+    void StartHost(TFakePlatform& on, int frames = 3) {
+        model = std::make_unique<THostModel>(options, on.Clipboard);
         model->AddTestFrames(frames, 4, 2);
         model->SetCurrentFrame(options.ScrollPosition);
         host = std::make_unique<TScriptedHost>(*model);
-        network.Server = host.get();
-        const TWindowHandle main = windows.AddWindow(0, options.Title, "TApplication");
-        windows.AddWindow(main, "", "TScrollBar", options.ScrollPosition);
+        on.Network.Server = host.get();
+        const TWindowHandle main = on.WindowSystem.AddWindow(0, options.Title, "TApplication");
+        on.WindowSystem.AddWindow(main, "", "TScrollBar", options.ScrollPosition);
         host->OnCommand = [this](const std::string& command) {
             if (command == "RECEIVEFRAME")
                 pushedOnFrame.push_back(model->CurrentFrame());
@@ -120,20 +121,15 @@ TEST_F(DlgFloatingPaletteHost, StartUpEndsWithoutHostOrControlPanel) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.title);
-        TFakeEventLoop caseLoop;
-        TFakeWindowSystem caseWindows;
-        TFakeMessageBox caseMessages;
-        platform.EventLoop = &caseLoop;
-        platform.WindowSystem = &caseWindows;
-        platform.MessageBox = &caseMessages;
-        const TWindowHandle main = caseWindows.AddWindow(0, c.title, "TApplication");
-        caseWindows.AddWindow(main, "", "TScrollBar", c.scroll);
-        CreateForm();
-        ASSERT_EQ(caseMessages.Shown.size(), 1u);
-        EXPECT_EQ(caseMessages.Shown[0].Text, c.message);
-        EXPECT_TRUE(caseLoop.ExitRequested());
+        TFakePlatform fresh;
+        const TWindowHandle main = fresh.WindowSystem.AddWindow(0, c.title, "TApplication");
+        fresh.WindowSystem.AddWindow(main, "", "TScrollBar", c.scroll);
+        CreateForm(fresh.Platform);
+        ASSERT_EQ(fresh.MessageBox.Shown.size(), 1u);
+        EXPECT_EQ(fresh.MessageBox.Shown[0].Text, c.message);
+        EXPECT_TRUE(fresh.EventLoop.ExitRequested());
         EXPECT_FALSE(CurrentProject);
-        EXPECT_TRUE(ini.Keys("settings").empty());
+        EXPECT_TRUE(fresh.SettingsFile.Keys("settings").empty());
         form.reset();
     }
 }
@@ -258,33 +254,30 @@ TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.reply);
-        TFakeEventLoop caseLoop;
-        TFakeMessageBox caseMessages;
-        TFakeDdeNetwork caseNetwork{caseLoop};
-        platform.EventLoop = &caseLoop;
-        platform.MessageBox = &caseMessages;
-        platform.NewDdeChannel = [&] { return caseNetwork.NewChannel(); };
+        TFakePlatform fresh;
         options.CloseAfterCommands = c.closeAfter;
-        StartHost();
-        caseNetwork.Server = c.running ? host.get() : nullptr;
+        StartHost(fresh);
+        fresh.Network.Server = c.running ? host.get() : nullptr;
         host->Script = [&](const std::string& command, std::string& reply) {
             reply = c.reply;
             return command == c.command;
         };
-        CreateForm();
+        CreateForm(fresh.Platform);
         if (c.fatalReply) {
-            ASSERT_FALSE(caseMessages.Shown.empty());
-            EXPECT_EQ(caseMessages.Shown.back().Title, "Fatal error");
-            EXPECT_EQ(caseMessages.Shown.back().Icon, TMessageIcon::Warning);
-            EXPECT_EQ(caseMessages.Shown.back().Text, kFatalText + std::string(c.fatalReply) + ")");
-            EXPECT_TRUE(caseLoop.ExitRequested());
+            ASSERT_FALSE(fresh.MessageBox.Shown.empty());
+            EXPECT_EQ(fresh.MessageBox.Shown.back().Title, "Fatal error");
+            EXPECT_EQ(fresh.MessageBox.Shown.back().Icon, TMessageIcon::Warning);
+            EXPECT_EQ(fresh.MessageBox.Shown.back().Text, kFatalText + std::string(c.fatalReply) + ")");
+            EXPECT_TRUE(fresh.EventLoop.ExitRequested());
             EXPECT_FALSE(CurrentProject);
         } else {
-            EXPECT_TRUE(caseMessages.Shown.empty());
-            EXPECT_FALSE(caseLoop.ExitRequested());
+            EXPECT_TRUE(fresh.MessageBox.Shown.empty());
+            EXPECT_FALSE(fresh.EventLoop.ExitRequested());
             EXPECT_EQ(form->Display.GetFocusedIndex(), 0);
         }
         form.reset();
+        host.reset();
+        model.reset();
         CurrentProject.reset();
     }
 }

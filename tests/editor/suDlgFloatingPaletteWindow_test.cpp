@@ -5,11 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeIniFile.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeShell.h"
+#include "platform/fake/suFakePlatform.h"
 #include "ui/suUiEnvironment.h"
 
 namespace {
@@ -24,11 +20,6 @@ protected:
             palette.SetRGB(i, i, 255 - i, 0);
         ui->ScreenSize = {1280, 1024};
 
-        platform.EventLoop = &loop;
-        platform.MessageBox = &messages;
-        platform.Shell = &shell;
-        platform.SettingsFile = &settings;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
         form.Platform = &platform;
         form.HostLink = std::make_unique<TPluginInterface>(platform);
         form.RefreshPaletteGrid();
@@ -55,12 +46,11 @@ protected:
     }
 
     TRGBPalette palette;
-    TFakeEventLoop loop;
-    TFakeDdeNetwork network{loop};
-    TFakeMessageBox messages;
-    TFakeShell shell;
-    TFakeIniFile settings;
-    TPlatform platform;
+    TFakePlatform fakes;
+    TFakeMessageBox& messages = fakes.MessageBox;
+    TFakeShell& shell = fakes.Shell;
+    TFakeIniFile& settings = fakes.SettingsFile;
+    TPlatform& platform = fakes.Platform;
     TDlgFloatingPalette form;
     TScopedUiEnvironment ui;
 

@@ -13,11 +13,7 @@
 #include "hsFakeHost.h"
 #include "hsHostModel.h"
 #include "palette/apRGBPalette.h"
-#include "platform/fake/suFakeClipboard.h"
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeProcessStarter.h"
+#include "platform/fake/suFakePlatform.h"
 
 namespace {
 
@@ -29,11 +25,6 @@ const char kHostSilent[] = "Quelmar does not answer. The plugin ends without sen
 class HostSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform.EventLoop = &loop;
-        platform.Clipboard = &clipboard;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
         model = std::make_unique<THostModel>(options, clipboard);
         model->AddTestFrames(3, 4, 2);
         model->SetCurrentFrame(2);
@@ -104,12 +95,12 @@ protected:
         return out;
     }
 
-    TFakeEventLoop loop;
-    TFakeClipboard clipboard;
-    TFakeMessageBox messages;
-    TFakeProcessStarter starter;
-    TFakeDdeNetwork network{loop};
-    TPlatform platform;
+    TFakePlatform fakes;
+    TFakeEventLoop& loop = fakes.EventLoop;
+    TFakeClipboard& clipboard = fakes.Clipboard;
+    TFakeMessageBox& messages = fakes.MessageBox;
+    TFakeDdeNetwork& network = fakes.Network;
+    TPlatform& platform = fakes.Platform;
     THostOptions options;
     std::unique_ptr<THostModel> model;
     std::unique_ptr<TFakeHost> host;

@@ -14,37 +14,24 @@
 #include "host/suProjectEntry.h"
 #include "hsHostModel.h"
 #include "palette/apRGBPalette.h"
-#include "platform/fake/suFakeClipboard.h"
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeIniFile.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeProcessStarter.h"
-#include "platform/fake/suFakeRegistry.h"
-#include "platform/fake/suFakeWindowSystem.h"
+#include "platform/fake/suFakePlatform.h"
 #include "ui/suUiEnvironment.h"
 
 class TWindowOverFakeHost : public ::testing::Test {
 protected:
     void SetUp() override {
         m_ui->ScreenSize = {1000, 800};
-        platform.EventLoop = &loop;
-        platform.Clipboard = &clipboard;
-        platform.WindowSystem = &windows;
-        platform.Registry = &registry;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.SettingsFile = &ini;
-        platform.NewDdeChannel = [this] { return network.NewChannel(); };
     }
 
     void TearDown() override {
         form.reset();
     }
 
-    void CreateForm() {
+    // The window on the fixture's services or on another set a test made.
+    void CreateForm() { CreateForm(platform); }
+    void CreateForm(TPlatform& on) {
         form = std::make_unique<TDlgFloatingPalette>();
-        form->Platform = &platform;
+        form->Platform = &on;
         form->FormCreate();
     }
 
@@ -56,15 +43,15 @@ protected:
         }
     }
 
-    TFakeEventLoop loop;
-    TFakeClipboard clipboard;
-    TFakeWindowSystem windows;
-    TFakeRegistry registry;
-    TFakeMessageBox messages;
-    TFakeProcessStarter starter;
-    TFakeIniFile ini;
-    TFakeDdeNetwork network{loop};
-    TPlatform platform;
+    TFakePlatform fakes;
+    TFakeEventLoop& loop = fakes.EventLoop;
+    TFakeClipboard& clipboard = fakes.Clipboard;
+    TFakeWindowSystem& windows = fakes.WindowSystem;
+    TFakeRegistry& registry = fakes.Registry;
+    TFakeMessageBox& messages = fakes.MessageBox;
+    TFakeIniFile& ini = fakes.SettingsFile;
+    TFakeDdeNetwork& network = fakes.Network;
+    TPlatform& platform = fakes.Platform;
     THostOptions options;
     std::unique_ptr<THostModel> model;
     TRGBPalette palette;

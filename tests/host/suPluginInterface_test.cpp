@@ -13,11 +13,7 @@
 #include "host/suDibCodec.h"
 #include "hsFakeHost.h"
 #include "hsHostModel.h"
-#include "platform/fake/suFakeClipboard.h"
-#include "platform/fake/suFakeDdeNetwork.h"
-#include "platform/fake/suFakeEventLoop.h"
-#include "platform/fake/suFakeMessageBox.h"
-#include "platform/fake/suFakeProcessStarter.h"
+#include "platform/fake/suFakePlatform.h"
 
 namespace {
 
@@ -34,22 +30,7 @@ protected:
         network.Server = host.get();
     }
 
-    // The fixture's message box and process starter over the given loop,
-    // clipboard and DDE network.
-    TPlatform PlatformOver(TFakeEventLoop& onLoop, TFakeClipboard& onClipboard,
-                           TFakeDdeNetwork& onNetwork) {
-        TPlatform platform;
-        platform.EventLoop = &onLoop;
-        platform.Clipboard = &onClipboard;
-        platform.MessageBox = &messages;
-        platform.ProcessStarter = &starter;
-        platform.NewDdeChannel = [&onNetwork] { return onNetwork.NewChannel(); };
-        return platform;
-    }
-
-    std::unique_ptr<TPluginInterface> NewLink() {
-        return std::make_unique<TPluginInterface>(PlatformOver(loop, clipboard, network));
-    }
+    std::unique_ptr<TPluginInterface> NewLink() { return std::make_unique<TPluginInterface>(fakes.Platform); }
 
     std::unique_ptr<TPluginInterface> ConnectedLink() {
         if (!model)
@@ -67,11 +48,12 @@ protected:
         host_action = std::move(action);
     }
 
-    TFakeEventLoop loop;
-    TFakeClipboard clipboard;
-    TFakeMessageBox messages;
-    TFakeProcessStarter starter;
-    TFakeDdeNetwork network{loop};
+    TFakePlatform fakes;
+    TFakeEventLoop& loop = fakes.EventLoop;
+    TFakeClipboard& clipboard = fakes.Clipboard;
+    TFakeMessageBox& messages = fakes.MessageBox;
+    TFakeProcessStarter& starter = fakes.ProcessStarter;
+    TFakeDdeNetwork& network = fakes.Network;
     THostOptions options;
     std::unique_ptr<THostModel> model;
     std::unique_ptr<TFakeHost> host;
@@ -167,16 +149,15 @@ TEST_F(PluginInterface, EmptyReplySucceedsAndKeepsThePendingCommand) {
 // it answered is parsed and its caller finishes, but nothing later runs.
 TEST_F(PluginInterface, ExitInAnyCaseEndsTheProgramAfterTheCommand) {
     for (const char* exitText : {"EXIT", "exit", "Exit"}) {
-        TFakeEventLoop runLoop;
-        TFakeDdeNetwork runNetwork{runLoop};
-        TFakeClipboard runClipboard;
+        TFakePlatform run;
+        TFakeEventLoop& runLoop = run.EventLoop;
         THostOptions runOptions;
         runOptions.NeverReplyTo = "GETFRAMECOUNT";
-        THostModel runModel(runOptions, runClipboard);
+        THostModel runModel(runOptions, run.Clipboard);
         runModel.AddTestFrames(1, 4, 4);
         TFakeHost runHost(runModel);
-        runNetwork.Server = &runHost;
-        TPluginInterface link(PlatformOver(runLoop, runClipboard, runNetwork));
+        run.Network.Server = &runHost;
+        TPluginInterface link(run.Platform);
         ASSERT_TRUE(link.Connect());
 
         bool finished = false;
@@ -213,17 +194,17 @@ TEST_F(PluginInterface, HostExitAfterNthCommandIsTheReply) {
 // failure and every later command fails at once, without waiting.
 TEST_F(PluginInterface, HostClosingTheConversationFailsTheWaitAndLaterCommands) {
     for (bool announce : {true, false}) {
-        TFakeEventLoop runLoop;
-        TFakeDdeNetwork runNetwork{runLoop};
+        TFakePlatform run;
+        TFakeEventLoop& runLoop = run.EventLoop;
         THostOptions runOptions;
         runOptions.CloseAfterCommands = 2;
         runOptions.ReplyDelayMs = 30;
-        THostModel runModel(runOptions, clipboard);
+        THostModel runModel(runOptions, run.Clipboard);
         runModel.AddTestFrames(2, 4, 4);
         TFakeHost runHost(runModel);
         runHost.AnnounceClose = announce;
-        runNetwork.Server = &runHost;
-        TPluginInterface link(PlatformOver(runLoop, clipboard, runNetwork));
+        run.Network.Server = &runHost;
+        TPluginInterface link(run.Platform);
         ASSERT_TRUE(link.Connect());
         int32_t n = 0;
         EXPECT_TRUE(link.GetFrameCount(n));
@@ -388,17 +369,17 @@ TEST_F(PluginInterface, FetchFailuresReportTheirMessageAndKeepTheFrame) {
          kErrorDamagedImage},
     };
     for (const TCase& c : cases) {
-        TFakeClipboard spoilt;
+        TFakePlatform run;
         THostOptions slow;
         slow.ReplyDelayMs = 50;
-        THostModel slowModel(slow, spoilt);
+        THostModel slowModel(slow, run.Clipboard);
         slowModel.AddTestFrames(1, 6, 2);
         TFakeHost slowHost(slowModel);
-        network.Server = &slowHost;
-        TPluginInterface link(PlatformOver(loop, spoilt, network));
+        run.Network.Server = &slowHost;
+        TPluginInterface link(run.Platform);
         ASSERT_TRUE(link.Connect());
         std::memset(link.Frame.PixelData(), 9, 16);
-        loop.Post(20, [&] { c.Spoil(spoilt); });
+        run.EventLoop.Post(20, [&] { c.Spoil(run.Clipboard); });
         EXPECT_FALSE(link.FetchFrame()) << c.Name;
         EXPECT_EQ(link.LastReply, c.Error) << c.Name;
         EXPECT_EQ(link.Frame.Width(), 4) << c.Name;

@@ -11,7 +11,8 @@
 
 #include "host/suDibCodec.h"
 #include "host/suPluginInterface.h"
-#include "tsHostSimProcess.h"
+#include "hsHostSimProcess.h"
+#include "tsWin32TestPlatform.h"
 
 // Frames through the real clipboard, between the host link and the host
 // stand-in in its own process.

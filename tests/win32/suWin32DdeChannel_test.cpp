@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "host/suPluginInterface.h"
-#include "tsHostSimProcess.h"
+#include "hsHostSimProcess.h"
+#include "tsWin32TestPlatform.h"
 
 // The host link over DDEML against the host stand-in in its own process.
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "host/suPluginInterface.h"
-#include "tsHostSimProcess.h"
+#include "hsHostSimProcess.h"
+#include "tsWin32TestPlatform.h"
 
 // Two links of one plugin to a host whose reply item is one value for the
 // whole server: every reply reaches both conversations' advise links. This is

@@ -4,7 +4,8 @@
 
 #include "host/suHostDiscovery.h"
 #include "host/suPluginInterface.h"
-#include "tsHostSimProcess.h"
+#include "hsHostSimProcess.h"
+#include "tsWin32TestPlatform.h"
 
 // Finding the host stand-in's window and control panel from another process.
 namespace {

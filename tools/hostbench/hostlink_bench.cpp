@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/suPluginInterface.h"
+#include "hsHostSimProcess.h"
 #include "platform/win32/suWin32Platform.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int kWalkFrames = 24;
 constexpr int kWalkRounds = 2 * kWalkFrames;
 constexpr int kItemWalkFrames = 100;
 constexpr int kItemWalkTurns = 5;
+const char kHostTitle[] = "QuelmarBenchHost";
 
 double NowMs() {
     LARGE_INTEGER counter, frequency;
@@ -39,43 +41,10 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of("\\/"));
+// The stand-in's options for a sample of the given number of frames.
+std::string FramesOption(int frames) {
+    return "--frames=" + std::to_string(frames);
 }
-
-// The host stand-in, hidden unless asked, until the process ends.
-class THost {
-public:
-    explicit THost(bool hidden = true, const std::string& name = "hostsim.exe", int frames = kWalkFrames,
-                   const std::string& options = "") {
-        const std::string program = ProgramFolder() + "\\" + name;
-        std::string line = "\"" + program + "\" --title=QuelmarBenchHost --frames=" + std::to_string(frames) +
-                           (hidden ? " --hidden" : "") + (options.empty() ? "" : " " + options);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process))
-            return;
-        m_process.Reset(process.hProcess);
-        TKernelHandle thread(process.hThread);
-        for (int i = 0; i < 1500 && FindWindowA(nullptr, "QuelmarBenchHost") == nullptr; ++i)
-            Sleep(10);
-    }
-    ~THost() {
-        if (m_process) {
-            TerminateProcess(m_process.Get(), 0);
-            WaitForSingleObject(m_process.Get(), 5000);
-        }
-    }
-    bool IsUp() const { return FindWindowA(nullptr, "QuelmarBenchHost") != nullptr; }
-
-private:
-    TKernelHandle m_process;
-};
 
 // The least a DDEML client must do for one command: a synchronous execute,
 // messages pumped until the change notice arrives, a synchronous request.
@@ -142,8 +111,8 @@ struct TWalkTimes {
 // One frame of the walk at a time, as the palette window's walk makes it,
 // on a link of its own beside the main one.
 bool MeasureWalk(const std::string& hostProgram, bool hidden, TWalkTimes& times) {
-    THost host(hidden, hostProgram);
-    if (!host.IsUp())
+    THostSimProcess host(FramesOption(kWalkFrames), kHostTitle, hidden, hostProgram);
+    if (!host.IsReady())
         return false;
     TWin32Platform windows("hostlink_bench");
     TPluginInterface main(windows.Platform());
@@ -183,8 +152,9 @@ bool MeasureWalk(const std::string& hostProgram, bool hidden, TWalkTimes& times)
 // a second link walking every frame), against a host whose reply item every
 // conversation shares or one with an item per conversation.
 bool MeasureItemWalk(const std::string& itemOption, std::vector<double>& perFrame) {
-    THost host(true, "hostsim.exe", kItemWalkFrames, itemOption);
-    if (!host.IsUp())
+    THostSimProcess host(FramesOption(kItemWalkFrames) + (itemOption.empty() ? "" : " " + itemOption),
+                         kHostTitle);
+    if (!host.IsReady())
         return false;
     TWin32Platform windows("hostlink_bench");
     TPluginInterface main(windows.Platform());
@@ -237,8 +207,8 @@ int main(int argc, char** argv) {
         PrintWalk(hosts[h], "shown ", shown[h]);
     }
 
-    THost host;
-    if (!host.IsUp()) {
+    THostSimProcess host(FramesOption(kWalkFrames), kHostTitle);
+    if (!host.IsReady()) {
         std::printf("hostsim.exe did not start\n");
         return 1;
     }

@@ -1,6 +1,4 @@
-#include "tsHostSimProcess.h"
-
-#include "platform/win32/suWin32DdeChannel.h"
+#include "hsHostSimProcess.h"
 
 namespace {
 constexpr DWORD kStartTimeoutMs = 15000;
@@ -25,24 +23,26 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
     search->Found = window;
     return FALSE;
 }
-} // namespace
 
-std::string TestProgramFolder() {
+std::string ProgramFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
     return folder.substr(0, folder.find_last_of("\\/"));
 }
+} // namespace
 
 // The title is set only after the image server registered its service, so
 // a window with that title means the host can be connected to.
-THostSimProcess::THostSimProcess(const std::string& options, const std::string& title) {
-    const std::string program = TestProgramFolder() + "\\hostsim.exe";
-    std::string line = "\"" + program + "\" --hidden \"--title=" + title + "\" " + options;
+THostSimProcess::THostSimProcess(const std::string& options, const std::string& title, bool hidden,
+                                 const std::string& program) {
+    const std::string path = ProgramFolder() + "\\" + program;
+    std::string line =
+        "\"" + path + "\"" + (hidden ? " --hidden" : "") + " \"--title=" + title + "\" " + options;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessA(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return;
     m_process.Reset(process.hProcess);
@@ -72,14 +72,4 @@ void THostSimProcess::Kill() {
     WaitForSingleObject(m_process.Get(), kExitTimeoutMs);
     m_process.Reset();
     m_window = nullptr;
-}
-
-TTestPlatform::TTestPlatform() {
-    Platform.EventLoop = &EventLoop;
-    Platform.Clipboard = &Clipboard;
-    Platform.WindowSystem = &WindowSystem;
-    Platform.Registry = &Registry;
-    Platform.MessageBox = &MessageBox;
-    Platform.ProcessStarter = &ProcessStarter;
-    Platform.NewDdeChannel = [] { return std::make_unique<TWin32DdeChannel>(); };
 }
