@@ -68,13 +68,7 @@ protected:
         std::fill_n(WorkingPalette->Entries() + 4 * index, 3, value);
     }
 
-    void RunFor(uint32_t ms) {
-        const uint64_t end = loop.NowMs() + ms;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
-            loop.ProcessMessages();
-        }
-    }
+    void RunFor(uint32_t ms) { loop.RunFor(ms); }
 
     int Pushes() const {
         const std::vector<std::string>& commands = model->Commands();

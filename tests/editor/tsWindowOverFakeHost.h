@@ -35,13 +35,7 @@ protected:
         form->FormCreate();
     }
 
-    void RunFor(uint32_t ms) {
-        const uint64_t end = loop.NowMs() + ms;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(static_cast<uint32_t>(end - loop.NowMs()));
-            loop.ProcessMessages();
-        }
-    }
+    void RunFor(uint32_t ms) { loop.RunFor(ms); }
 
     TFakePlatform fakes;
     TFakeEventLoop& loop = fakes.EventLoop;

@@ -52,6 +52,14 @@ void TFakeEventLoop::Post(uint32_t delayMs, std::function<void()> message) {
     m_queue.emplace(TKey{m_now + delayMs, m_nextId++}, std::move(message));
 }
 
+void TFakeEventLoop::RunFor(uint32_t ms) {
+    const uint64_t end = m_now + ms;
+    while (m_now < end) {
+        WaitForMessage(static_cast<uint32_t>(end - m_now));
+        ProcessMessages();
+    }
+}
+
 void TFakeEventLoop::Run() {
     while (!m_exitRequested) {
         ProcessMessages();

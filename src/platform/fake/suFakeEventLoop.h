@@ -26,6 +26,8 @@ public:
     bool ExitRequested() const override { return m_exitRequested; }
 
     void Post(uint32_t delayMs, std::function<void()> message);
+    // Turns the loop as a waiting caller does until ms of virtual time passed.
+    void RunFor(uint32_t ms);
     bool HasPendingMessages() const { return !m_queue.empty(); }
     uint32_t LongestWaitMs() const { return m_longestWait; }
     int WaitCount() const { return m_waits; }
