@@ -42,6 +42,14 @@ double Median(std::vector<double> values) {
 }
 
 // The stand-in's options for a sample of the given number of frames.
+// The plugin's link is timed beside a bare DDEML client on the same host. With
+// the host's item shared, every reply would also reach the other client's
+// advise link, and under Wine one DdePostAdvise for several links loses
+// notices; the bare client has none of the plugin's remedies. So these hosts
+// keep an item per conversation; the shared item is timed on its own
+// (MeasureItemWalk).
+const char kOwnItems[] = " --item-per-conversation";
+
 std::string FramesOption(int frames) {
     return "--frames=" + std::to_string(frames);
 }
@@ -111,7 +119,7 @@ struct TWalkTimes {
 // One frame of the walk at a time, as the palette window's walk makes it,
 // on a link of its own beside the main one.
 bool MeasureWalk(const std::string& hostProgram, bool hidden, TWalkTimes& times) {
-    THostSimProcess host(FramesOption(kWalkFrames), kHostTitle, hidden, hostProgram);
+    THostSimProcess host(FramesOption(kWalkFrames) + kOwnItems, kHostTitle, hidden, hostProgram);
     if (!host.IsReady())
         return false;
     TWin32Platform windows("hostlink_bench");
@@ -207,7 +215,7 @@ int main(int argc, char** argv) {
         PrintWalk(hosts[h], "shown ", shown[h]);
     }
 
-    THostSimProcess host(FramesOption(kWalkFrames), kHostTitle);
+    THostSimProcess host(FramesOption(kWalkFrames) + kOwnItems, kHostTitle);
     if (!host.IsReady()) {
         std::printf("hostsim.exe did not start\n");
         return 1;
