@@ -13,6 +13,8 @@ constexpr char kConnectError[] = "Could not create DDE-connection to host-applic
 constexpr uint32_t kWaitSliceMs = 10;
 } // namespace
 
+const char* const kErrorConnectionClosed = "The DDE-connection to Quelmar was closed.";
+
 // Notices and the close event arrive through the event loop, so a handler
 // here only runs while some wait or the main loop handles messages.
 TPluginInterface::TPluginInterface(const TPlatform& platform)
@@ -52,6 +54,7 @@ bool TPluginInterface::Connect() {
         m_platform.MessageBox->Show(kConnectError, TMessageIcon::Error);
         ok = false;
     } else {
+        m_wasOpen = true;
         std::string data;
         if (m_conversation->Request(kItem, data))
             ReplyReceived(ReplyTextFromItemData(data));
@@ -75,6 +78,10 @@ void TPluginInterface::SendCommand(const std::string& text) {
     loop.ProcessMessages();
     if (!m_conversation->Execute(text)) {
         Done = true;
+        // A link that never opened keeps its reply: the connection message
+        // has been shown already.
+        if (m_wasOpen)
+            LastReply = kErrorConnectionClosed;
         return;
     }
     while (!Done) {
@@ -184,8 +191,13 @@ void TPluginInterface::ReplyReceived(const std::string& text) {
 }
 
 // A waiting command ends as a failure and keeps its pending text; the
-// conversation is not reopened, so every later command fails at once.
+// conversation is not reopened, so every later command fails at once. A
+// failed command names the closed connection: the previous reply ("OK" to the
+// last push, say) or the empty text of a clipboard write that worked would
+// tell the user nothing, or the opposite of what happened.
 void TPluginInterface::ConversationClosed() {
+    if (!Done)
+        LastReply = kErrorConnectionClosed;
     Done = true;
     m_conversation->CloseLink();
 }

@@ -7,6 +7,10 @@
 #include "imaging/apFrameBitmap8.h"
 #include "platform/suPlatform.h"
 
+// What a command leaves in LastReply when the host ended the conversation
+// (or its program died) before answering.
+extern const char* const kErrorConnectionClosed;
+
 // The plugin's link to the host's image server: one DDE conversation, the
 // watched reply item and one frame. Each command is a blocking call that keeps
 // the message loop turning while it waits for the reply; the reply's values
@@ -50,4 +54,5 @@ private:
 
     TPlatform m_platform;
     std::unique_ptr<IDdeChannel> m_conversation;
+    bool m_wasOpen = false;
 };

@@ -247,8 +247,9 @@ TEST_F(DlgFloatingPaletteHost, WalkFailuresPutTheHostBackOrHoldThePushes) {
 
 // Every load command is sent; a failed one, or a frame number or frame count
 // the load cannot use, ends the start-up with the box that quotes what the
-// first failure left ("()" when no reply came): the failed command's reply,
-// or the bitmap reader's own message for a bitmap it refuses. A foreground
+// first failure left ("()" when no host answered at all): the failed
+// command's reply, the bitmap reader's own message for a bitmap it refuses,
+// or the closed connection. A foreground
 // index that is no palette index focuses entry 0.
 TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
     struct TCase {
@@ -260,7 +261,7 @@ TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
         int spoilBitmapAt = -1; // a header byte of the handed-over bitmap set to 1
     };
     const TCase cases[] = {
-        {"", "", 5, true, "1"}, // closed after five commands: the link keeps its last reply
+        {"", "", 5, true, kErrorConnectionClosed}, // the host ends the conversation mid-load
         {"", "", 0, false, ""},
         {"GETCURRENTFRAMENUMBER", "abc", 0, true, "abc"},
         {"GETCURRENTFRAMENUMBER", "10000", 0, true, "10000"},

@@ -211,9 +211,14 @@ TEST_F(PluginInterface, HostClosingTheConversationFailsTheWaitAndLaterCommands) 
         EXPECT_FALSE(link.GetCurrentFrameNumber(n)) << announce;
         EXPECT_TRUE(link.Done);
         EXPECT_EQ(link.PendingCommand, "GETCURRENTFRAMENUMBER");
+        EXPECT_EQ(link.LastReply, kErrorConnectionClosed);
+        link.LastReply.clear();
         const int waits = runLoop.WaitCount();
         const uint64_t now = runLoop.NowMs();
         EXPECT_FALSE(link.GotoFrame(1));
+        EXPECT_EQ(link.LastReply, kErrorConnectionClosed);
+        EXPECT_FALSE(link.PushFrame()) << "the clipboard write works, the command cannot go out";
+        EXPECT_EQ(link.LastReply, kErrorConnectionClosed);
         EXPECT_FALSE(link.FetchFrame());
         EXPECT_EQ(runLoop.WaitCount(), waits);
         EXPECT_EQ(runLoop.NowMs(), now);
@@ -231,6 +236,7 @@ TEST_F(PluginInterface, NoHostShowsTheMessageOnceTriesToStartItOnceAndFailsComma
     int32_t n = 0;
     EXPECT_FALSE(link->GetFrameCount(n));
     EXPECT_FALSE(link->PushFrame());
+    EXPECT_EQ(link->LastReply, "") << "no host ever answered: the load's box ends in \"()\"";
     EXPECT_EQ(loop.WaitCount(), 0);
     EXPECT_EQ(loop.NowMs(), 0u);
 
