@@ -1,6 +1,6 @@
 // Every palette file reader over any bytes: detection, the reader it picks
 // and each reader forced. A file read well gives at most 256 colours and
-// loses none of them when written in any format and read again; a refused
+// loses none of them when written in its format and read again; a refused
 // one gives a message and no colours.
 #include <cstdint>
 #include <string>
@@ -29,24 +29,24 @@ void CheckContent(const TPaletteFileContent& content) {
     FUZZ_CHECK(content.TransparentIndex >= -1 && content.TransparentIndex < kMaxPaletteFileColors);
 }
 
-// The colours read, put into a palette, written in every format and read
-// back: all 256 entries come back as they were.
+// The colours read, put into a palette, written in the file's own format and
+// read back: all 256 entries come back as they were. (Writing every format
+// each time made the target ten times slower; the writers' other formats are
+// the unit tests' business.)
 void CheckRoundTrip(const TPaletteFileContent& content) {
     uint8_t entries[kMaxPaletteFileColors * 4] = {};
     ApplyPaletteFileColors(content, entries);
-    for (const PaletteFileFormat format : kReadable) {
-        const std::vector<uint8_t> bytes = WritePaletteFile(format, entries, "fuzz");
-        if (bytes.empty())
-            continue;
-        FUZZ_CHECK(DetectPaletteFileFormat(bytes.data(), bytes.size()) == format);
-        const TPaletteFileContent back = ReadPaletteFileAs(format, bytes.data(), bytes.size());
-        FUZZ_CHECK(back.Ok() && back.Colors.size() == static_cast<size_t>(kMaxPaletteFileColors));
-        for (size_t i = 0; i < back.Colors.size(); ++i) {
-            const uint32_t color = static_cast<uint32_t>(entries[i * 4]) |
-                                   static_cast<uint32_t>(entries[i * 4 + 1]) << 8 |
-                                   static_cast<uint32_t>(entries[i * 4 + 2]) << 16;
-            FUZZ_CHECK(back.Colors[i] == color);
-        }
+    const std::vector<uint8_t> bytes = WritePaletteFile(content.Format, entries, "fuzz");
+    if (bytes.empty())
+        return;
+    FUZZ_CHECK(DetectPaletteFileFormat(bytes.data(), bytes.size()) == content.Format);
+    const TPaletteFileContent back = ReadPaletteFileAs(content.Format, bytes.data(), bytes.size());
+    FUZZ_CHECK(back.Ok() && back.Colors.size() == static_cast<size_t>(kMaxPaletteFileColors));
+    for (size_t i = 0; i < back.Colors.size(); ++i) {
+        const uint32_t color = static_cast<uint32_t>(entries[i * 4]) |
+                               static_cast<uint32_t>(entries[i * 4 + 1]) << 8 |
+                               static_cast<uint32_t>(entries[i * 4 + 2]) << 16;
+        FUZZ_CHECK(back.Colors[i] == color);
     }
 }
 

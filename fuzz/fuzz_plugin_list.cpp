@@ -1,13 +1,15 @@
-// The installer's slot search over the host's plugin list as any text: the
+// The installer's slot search over any plugin list: line k of the input is
+// what the host's list gives for slot k (an empty line, a free slot). The
 // slot found holds the plugin or is free, no earlier slot holds the plugin,
-// and 0 means every slot holds another plugin.
+// 0 means every slot holds another plugin, and once the plugin is registered
+// in the slot found it is found there again. The list's text itself is read
+// by the system's INI reader, not by our code, so the input starts behind it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzzCheck.h"
 #include "installer/suPluginSlot.h"
-#include "platform/fake/suFakeIniFile.h"
 
 namespace {
 
@@ -16,10 +18,16 @@ const char kOurs[] = "C:\\Quelmar\\plugins\\kromix\\kromix.exe";
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TFakeIniFile list;
-    list.SetText(std::string(reinterpret_cast<const char*>(data), size));
-    const std::vector<std::string> exeBySlot = ReadPluginExecutables(list);
-    FUZZ_CHECK(exeBySlot.size() == static_cast<size_t>(kPluginSlotCount));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> exeBySlot(kPluginSlotCount);
+    size_t start = 0;
+    for (size_t slot = 0; slot < exeBySlot.size() && start < text.size(); ++slot) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        exeBySlot[slot] = text.substr(start, end - start);
+        start = end + 1;
+    }
 
     const int slot = FindPluginSlot(exeBySlot, kOurs);
     FUZZ_CHECK(slot >= 0 && slot <= kPluginSlotCount);
@@ -28,13 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!exe.empty() && exe != kOurs);
         return 0;
     }
-    const std::string& found = exeBySlot[static_cast<size_t>(slot - 1)];
+    std::string& found = exeBySlot[static_cast<size_t>(slot - 1)];
     FUZZ_CHECK(found == kOurs || found.empty());
     for (int i = 0; i < slot - 1; ++i)
         FUZZ_CHECK(exeBySlot[static_cast<size_t>(i)] != kOurs);
 
-    // Registered there, the plugin is found in the same slot next time.
-    list.WriteString(kPluginListSection, PluginSlotKey(slot, "_exe"), kOurs);
-    FUZZ_CHECK(FindPluginSlot(ReadPluginExecutables(list), kOurs) == slot);
+    found = kOurs;
+    FUZZ_CHECK(FindPluginSlot(exeBySlot, kOurs) == slot);
     return 0;
 }

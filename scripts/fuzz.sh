@@ -11,7 +11,8 @@
 #   SECONDS  how long each target runs
 #   TARGET   run only these (fuzz_dib_decode or dib_decode); default: all
 # Environment: FUZZ_JOBS (targets side by side, default 2), FUZZ_TIMEOUT
-# (seconds one input may take before it counts as a hang, default 10).
+# (seconds one input may take before it counts as a hang, default 10),
+# FUZZ_RUNS (stop a target after this many executions, even before SECONDS).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,6 +26,11 @@ seconds=$1
 shift
 jobs=${FUZZ_JOBS:-2}
 timeout=${FUZZ_TIMEOUT:-10}
+runs_limit=()
+if [ -n "${FUZZ_RUNS:-}" ]; then
+  [[ $FUZZ_RUNS =~ ^[0-9]+$ ]] || { echo "fuzz: FUZZ_RUNS must be a whole number" >&2; exit 2; }
+  runs_limit=(-runs="$FUZZ_RUNS")
+fi
 
 # The toolchain is a setup step (scripts/setup.sh installs it), never a skip.
 missing=()
@@ -69,7 +75,7 @@ run_target() {
   mkdir -p "$work"
   local status=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/fuzz/$target" "$work" "fuzz/corpus/$name" -max_total_time="$seconds" -timeout="$timeout" \
+    "build/fuzz/fuzz/$target" "$work" "fuzz/corpus/$name" -max_total_time="$seconds" "${runs_limit[@]}" -timeout="$timeout" \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$target-" \
     >"$log" 2>&1 || status=$?
   local runs
@@ -79,7 +85,9 @@ run_target() {
     grep -E 'ERROR:|runtime error:|SUMMARY:|check failed|artifact_prefix|Test unit written' "$log" | head -8 | sed 's/^/    /'
     return 1
   fi
-  printf 'fuzz: %-28s ok, %s executions in %s s\n' "$target" "${runs:-?}" "$seconds"
+  local took
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  printf 'fuzz: %-28s ok, %s executions in %s s\n' "$target" "${runs:-?}" "${took:-$seconds}"
 }
 
 echo "== fuzzing ${#targets[@]} targets, $seconds s each, $jobs at a time"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,14 +28,21 @@ public:
     int FailedWrites = 0;
 
 private:
+    // Names are looked up by their lower-case form; the index holds the first
+    // section or key of each name.
     struct TSection {
         std::string Name;
         std::vector<std::pair<std::string, std::string>> Entries;
+        std::unordered_map<std::string, size_t> Index;
+
+        void Add(std::string key, std::string value);
     };
 
     TSection* FindSection(const std::string& name);
     const TSection* FindSection(const std::string& name) const;
+    TSection& AddSection(const std::string& name);
 
     std::string m_path;
     std::vector<TSection> m_sections;
+    std::unordered_map<std::string, size_t> m_sectionIndex;
 };
