@@ -4,8 +4,9 @@
 # build (compiled and linked only: 32-bit programs cannot run on this machine).
 # Every test runs; a missing tool or display fails the run, it skips nothing.
 #
-# After the native tests each fuzz target runs for a short smoke time
-# (scripts/fuzz.sh; longer runs are done by hand with that script).
+# After the native tests each fuzz target runs for a 60 s smoke time in the
+# background, at the lowest priority (scripts/fuzz.sh; longer runs are done by
+# hand with that script); the run fails if any of them fails.
 #
 # Usage: bash scripts/test.sh [--real-display]
 #   --real-display  run the Windows tests on the X server of $DISPLAY instead
@@ -69,9 +70,17 @@ cmake --build build/native-san -j"$jobs" --target core_tests
 (cd build/native-san && ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
   ctest --output-on-failure --no-tests=error -j"$jobs")
 
-echo "== fuzz targets, a short smoke run each"
-# 20 s a target, two side by side: with the sanitizer build about 4 minutes.
-bash scripts/fuzz.sh 20
+echo "== fuzz targets, a 60 s smoke run each, in the background at the lowest priority"
+# The Windows tests under Wine spend most of their time waiting for windows
+# and replies; the fuzzers take that idle time and give way to everything
+# else, so the test programs' timing is not disturbed. The result is checked
+# at the end.
+fuzz_log=build/fuzz-smoke.log
+mkdir -p build
+# A group of its own, so that a failing step ends the fuzzers with it.
+setsid nice -n 19 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
+trap 'kill -- -"$fuzz_pid" 2>/dev/null || true' EXIT
 
 echo "== 64-bit Windows build"
 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
@@ -87,3 +96,14 @@ echo "== 64-bit Windows tests under Wine"
 source scripts/wine-env.sh
 wine_env_start
 (cd build/win64 && ctest --output-on-failure --no-tests=error)
+
+echo "== fuzz smoke run (started after the native tests)"
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+trap - EXIT
+grep -E '^(fuzz: |== )' "$fuzz_log" || true
+if [ "$fuzz_status" -ne 0 ]; then
+  echo "test: FAILED: the fuzz smoke run (exit $fuzz_status); its whole output is in $fuzz_log" >&2
+  tail -30 "$fuzz_log" >&2
+  exit 1
+fi
