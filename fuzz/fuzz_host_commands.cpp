@@ -3,9 +3,10 @@
 // clipboard. A stand-in that fails on odd input would hide the plugin's
 // faults. Input: a byte of fault options, two bytes giving the length of the
 // clipboard block that every RECEIVEFRAME finds, that block, then the
-// commands, one per line. Whatever comes, the host answers or plays its
-// fault, keeps its frames and a current frame among them, and what SENDFRAME
-// hands over is a bitmap the plugin reads back as the current frame.
+// commands, one per line (the first 32 count). Whatever comes, the host
+// answers or plays its fault, keeps its frames and a current frame among
+// them, and what SENDFRAME hands over is a bitmap the plugin reads back as
+// the current frame.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr int kFrames = 3;
+// The host's state is small (a current frame and the counts of the
+// Nth-command faults), so a long script finds nothing a short one does not;
+// a limit keeps the executions fast.
+constexpr int kMaxCommands = 32;
 
 bool SameFrame(const TFrameBitmap8& a, const TFrameBitmap8& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
@@ -50,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.AddTestFrames(kFrames, 5, 3);
 
     size_t start = 0;
-    while (start <= script.size()) {
+    for (int n = 0; n < kMaxCommands && start <= script.size(); ++n) {
         size_t end = script.find('\n', start);
         if (end == std::string::npos)
             end = script.size();
