@@ -149,7 +149,8 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
     GetWindowRect(hwnd, &rect);
     const bool edit = name == "Edit" || name == "EDIT";
     std::printf("child\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%s\n", cls, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, IsWindowVisible(hwnd) ? 1 : 0, (edit ? EditText(hwnd) : Text(hwnd)).c_str());
+                rect.bottom - rect.top, IsWindowVisible(hwnd) ? 1 : 0,
+                (edit ? EditText(hwnd) : Text(hwnd)).c_str());
     if (name == WC_TABCONTROLA)
         PrintTabs(hwnd);
     else if (name == "ListBox" || name == "LISTBOX")
@@ -259,7 +260,9 @@ int main(int argc, char** argv) {
             values.push_back(std::atoi(args[i].c_str()));
         return PrintAdjusted(values);
     }
-    std::fprintf(stderr, "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C | close TEXT |"
-                 " hold-clipboard MS\n");
+    std::fprintf(
+        stderr,
+        "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C | close TEXT |"
+        " hold-clipboard MS\n");
     return 2;
 }

@@ -263,8 +263,11 @@ def exit_during_load(case):
     case.plugin_ends(1, timeout=15)
     log(f"ok: ended {time.time() - started:.1f} s after its start")
     case.settings_written(False)
-    if case.received_count() or "RECEIVEFRAME" in case.commands():
-        raise Failure(f"a frame was pushed after EXIT: {case.commands()}")
+    # The load sends its own queries to the end; nothing follows them: no
+    # usage walk, no push.
+    commands = case.commands()
+    if case.received_count() or len(commands) != 8 or "RECEIVEFRAME" in commands:
+        raise Failure(f"the host received more than the load's commands after EXIT: {commands}")
     if case.session.probe(PLUGIN_TITLE):
         raise Failure("the palette window is shown after EXIT")
     case.host_final_frame(case.original(), "its frame as loaded")
@@ -315,8 +318,8 @@ def clipboard_held(case):
             holder.wait(5)
     if case.received_count() != pushed:
         raise Failure("the host received a frame while the clipboard was held")
-    red = case.nudge_red(window)
     before = case.received_count()
+    red = case.nudge_red(window)
     frame = read_bmp(case.session.wait_new_dump(before))
     if frame[2][RED_ENTRY][0] != red:
         raise Failure(f"after the clipboard was free the host got red {frame[2][RED_ENTRY][0]}, the window shows {red}")

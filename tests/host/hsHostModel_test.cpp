@@ -40,8 +40,8 @@ std::filesystem::path NewFolder() {
 // out.
 TEST(HostModel, DeathAndCloseHitTheNthCommandOfTheirName) {
     using A = THostAction;
-    const std::vector<std::string> walk = {"GOTOFRAME(1)", "SENDFRAME", "GOTOFRAME(2)", "SENDFRAME",
-                                           "GOTOFRAME(3)", "SENDFRAME"};
+    const std::vector<std::string> walk = {"GOTOFRAME(1)", "SENDFRAME",    "GOTOFRAME(2)",
+                                           "SENDFRAME",    "GOTOFRAME(3)", "SENDFRAME"};
     struct TCase {
         const char* DieOn;
         int DieCount;
@@ -110,41 +110,44 @@ TEST(HostModel, SpoiltBitmapsAreRefusedByTheReader) {
 // soon as it came; the final dump is the current frame as the host keeps it.
 TEST(HostModel, CommandLogAndFinalFrame) {
     const std::filesystem::path folder = NewFolder();
-    TFakeClipboard clipboard;
-    THostOptions options;
-    options.DumpFolder = folder.string();
-    options.CommandLog = (folder / "commands.log").string();
-    options.DieOn = "RECEIVEFRAME";
-    options.DieOnCount = 2;
-    THostModel model(options, clipboard);
-    model.AddTestFrames(2, 5, 3);
-    model.Execute("GOTOFRAME(2)");
-    EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\n");
-    model.Execute("SENDFRAME");
-    TFrameBitmap8 frame;
-    const std::vector<uint8_t>& block = clipboard.Content[kClipboardFormatDib];
-    ASSERT_EQ(DecodeDib(block.data(), block.size(), frame), "");
-    frame.PixelData()[0] = 77;
-    clipboard.PutBlock(kClipboardFormatDib, DibBlockSize(5, 3), [&](uint8_t* out, size_t) { EncodeDib(frame, out); });
-    EXPECT_EQ(model.Execute("RECEIVEFRAME").Reply, "OK");
-    EXPECT_EQ(model.Execute("RECEIVEFRAME").Action, THostAction::Die);
-    EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\nSENDFRAME\nRECEIVEFRAME\nRECEIVEFRAME\n");
+    {
+        TFakeClipboard clipboard;
+        THostOptions options;
+        options.DumpFolder = folder.string();
+        options.CommandLog = (folder / "commands.log").string();
+        options.DieOn = "RECEIVEFRAME";
+        options.DieOnCount = 2;
+        THostModel model(options, clipboard);
+        model.AddTestFrames(2, 5, 3);
+        model.Execute("GOTOFRAME(2)");
+        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\n");
+        model.Execute("SENDFRAME");
+        TFrameBitmap8 frame;
+        const std::vector<uint8_t>& block = clipboard.Content[kClipboardFormatDib];
+        ASSERT_EQ(DecodeDib(block.data(), block.size(), frame), "");
+        frame.PixelData()[0] = 77;
+        clipboard.PutBlock(kClipboardFormatDib, DibBlockSize(5, 3),
+                           [&](uint8_t* out, size_t) { EncodeDib(frame, out); });
+        EXPECT_EQ(model.Execute("RECEIVEFRAME").Reply, "OK");
+        EXPECT_EQ(model.Execute("RECEIVEFRAME").Action, THostAction::Die);
+        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\nSENDFRAME\nRECEIVEFRAME\nRECEIVEFRAME\n");
 
-    EXPECT_FALSE(std::filesystem::exists(folder / "final.bmp"));
-    model.DumpFinalFrame();
-    const std::vector<uint8_t> expected = BmpFileOf(model.Frame(2));
-    const std::string written = FileText(folder / "final.bmp");
-    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
-    EXPECT_EQ(model.Frame(2).PixelData()[0], 77);
-    EXPECT_EQ(FileText(folder / "received_0001.bmp"), written);
+        EXPECT_FALSE(std::filesystem::exists(folder / "final.bmp"));
+        model.DumpFinalFrame();
+        const std::vector<uint8_t> expected = BmpFileOf(model.Frame(2));
+        const std::string written = FileText(folder / "final.bmp");
+        EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
+        EXPECT_EQ(model.Frame(2).PixelData()[0], 77);
+        EXPECT_EQ(FileText(folder / "received_0001.bmp"), written);
+    } // the model lets go of its log: Windows removes no open file
     std::filesystem::remove_all(folder);
 }
 
 TEST(HostSimCommandLine, FaultOptions) {
     THostSimSettings settings;
     std::string error;
-    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME", "--spoil=compressed:4",
-                                       "--log=C:\\x\\commands.log"},
+    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
+                                       "--spoil=compressed:4", "--log=C:\\x\\commands.log"},
                                       settings, error))
         << error;
     EXPECT_EQ(settings.Host.DieOn, "SENDFRAME");

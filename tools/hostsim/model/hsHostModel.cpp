@@ -182,9 +182,9 @@ std::string THostModel::SendFrame() {
             dib[i] = static_cast<uint8_t>(noise >> 24);
         }
     }
-    const TClipboardStatus status = m_clipboard.PutBlock(
-        kClipboardFormatDib, dib.size(),
-        [&dib](uint8_t* block, size_t) { std::memcpy(block, dib.data(), dib.size()); });
+    const TClipboardStatus status =
+        m_clipboard.PutBlock(kClipboardFormatDib, dib.size(),
+                             [&dib](uint8_t* block, size_t) { std::memcpy(block, dib.data(), dib.size()); });
     return status == TClipboardStatus::Ok ? std::to_string(m_current) : "-1";
 }
 
