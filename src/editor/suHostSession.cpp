@@ -121,16 +121,17 @@ bool THostSession::CommitFrame() {
 }
 
 // The final frame goes out whether or not previews are on. True when the
-// window may close: the push went through, or the host fell silent and the
-// run ends anyway; a refused push keeps the window open with the edits, so
-// the user can try again or cancel.
+// window may close: the push went through, or the host fell silent, closed
+// the conversation or died, so that no later try could reach it and the run
+// ends anyway; a push the host refused keeps the window open with the edits,
+// so the user can try again or cancel.
 bool THostSession::CommitFinalFrame() {
     if (CurrentProject)
         StorePreviewPalette();
     BeginClosingPush();
     const bool committed = CurrentProject && CommitFrame();
     EndClosingPush();
-    return committed || m_hostSilent;
+    return committed || m_hostSilent || !HostLink->IsOpen();
 }
 
 // Any close other than OK gives the host back the frame as loaded, pixels and

@@ -201,3 +201,9 @@ void TPluginInterface::ConversationClosed() {
     Done = true;
     m_conversation->CloseLink();
 }
+
+// False once the host ended the conversation, or its program is gone: no
+// later command can reach it.
+bool TPluginInterface::IsOpen() {
+    return m_conversation->IsOpen();
+}

@@ -42,6 +42,7 @@ public:
 
     void ReplyReceived(const std::string& text);
     void ConversationClosed();
+    bool IsOpen();
 
     std::string LastReply;
     std::string PendingCommand;

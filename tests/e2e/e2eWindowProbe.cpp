@@ -13,6 +13,13 @@
 //   e2eWindowProbe adjust R G B H S BR C the colour R G B as the contrast tab
 //                                        shows it, selected, with the offsets
 //                                        H S BR C: one line "R G B"
+//   e2eWindowProbe close TEXT            asks that window to close (WM_CLOSE), as
+//                                        its close box would; exit 1 when there is
+//                                        none
+//   e2eWindowProbe hold-clipboard MS     opens the clipboard with a window of its
+//                                        own, says "held", keeps it open MS
+//                                        milliseconds, then closes it; exit 1 when
+//                                        it cannot open it
 #include <windows.h>
 
 #include <commctrl.h>
@@ -142,7 +149,8 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
     GetWindowRect(hwnd, &rect);
     const bool edit = name == "Edit" || name == "EDIT";
     std::printf("child\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%s\n", cls, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, IsWindowVisible(hwnd) ? 1 : 0, (edit ? EditText(hwnd) : Text(hwnd)).c_str());
+                rect.bottom - rect.top, IsWindowVisible(hwnd) ? 1 : 0,
+                (edit ? EditText(hwnd) : Text(hwnd)).c_str());
     if (name == WC_TABCONTROLA)
         PrintTabs(hwnd);
     else if (name == "ListBox" || name == "LISTBOX")
@@ -154,21 +162,49 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
-int ProbeWindow(const std::string& text) {
+HWND FindWindowWith(const std::string& text) {
     TFind find{text};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&find));
-    if (!find.found)
+    return find.found;
+}
+
+int ProbeWindow(const std::string& text) {
+    const HWND found = FindWindowWith(text);
+    if (!found)
         return 1;
     RECT client{};
-    GetClientRect(find.found, &client);
+    GetClientRect(found, &client);
     POINT origin{0, 0};
-    ClientToScreen(find.found, &origin);
+    ClientToScreen(found, &origin);
     RECT outer{};
-    GetWindowRect(find.found, &outer);
+    GetWindowRect(found, &outer);
     std::printf("window\t%ld\t%ld\t%ld\t%ld\t%s\n", outer.left, outer.top, outer.right - outer.left,
-                outer.bottom - outer.top, Text(find.found).c_str());
+                outer.bottom - outer.top, Text(found).c_str());
     std::printf("client\t%ld\t%ld\t%ld\t%ld\n", origin.x, origin.y, client.right, client.bottom);
-    EnumChildWindows(find.found, PrintChild, 0);
+    EnumChildWindows(found, PrintChild, 0);
+    return 0;
+}
+
+int CloseWindow(const std::string& text) {
+    const HWND window = FindWindowWith(text);
+    return window != nullptr && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+// Another program in the middle of its own clipboard work: while it holds the
+// clipboard open, everyone else's OpenClipboard fails. The line "held" tells
+// the driver when that starts.
+int HoldClipboard(int milliseconds) {
+    const HWND window = CreateWindowA("STATIC", "clipboard holder", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    if (window == nullptr || !OpenClipboard(window)) {
+        std::fprintf(stderr, "cannot open the clipboard (error %lu)\n", GetLastError());
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(milliseconds));
+    CloseClipboard();
+    DestroyWindow(window);
     return 0;
 }
 
@@ -214,12 +250,19 @@ int main(int argc, char** argv) {
         return ProbeWindow(args[1]);
     if (args.size() == 4 && args[0] == "sample")
         return WriteSampleFrame(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
+    if (args.size() == 2 && args[0] == "close")
+        return CloseWindow(args[1]);
+    if (args.size() == 2 && args[0] == "hold-clipboard")
+        return HoldClipboard(std::atoi(args[1].c_str()));
     if (args.size() == 8 && args[0] == "adjust") {
         std::vector<int> values;
         for (size_t i = 1; i < args.size(); ++i)
             values.push_back(std::atoi(args[i].c_str()));
         return PrintAdjusted(values);
     }
-    std::fprintf(stderr, "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C\n");
+    std::fprintf(
+        stderr,
+        "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C | close TEXT |"
+        " hold-clipboard MS\n");
     return 2;
 }

@@ -444,6 +444,42 @@ TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
     EXPECT_FALSE(form->Visible());
 }
 
+// A host that dies during a push (its conversation just gone, unannounced)
+// is named in one box. After a preview the window stays, and Cancel ends the
+// run after the restore's box. OK cannot be tried again on a dead link: after
+// the box the window closes as after OK, with its settings written.
+TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
+    const std::string closed = kErrorConnectionClosed;
+    for (const bool onOk : {false, true}) {
+        SCOPED_TRACE(onOk);
+        options.DieOn = "RECEIVEFRAME";
+        options.DieOnCount = 2; // the load's preview is the first
+        Loaded();
+        const std::vector<uint8_t> loadedEntry = Entry(model->Frame(2), 0);
+        if (onOk)
+            form->CheckBoxAutoUpdate.SetChecked(false);
+        ChangeEntry(0, 6, 6, 6);
+        RunFor(300);
+        if (!onOk) {
+            EXPECT_EQ(Texts(), std::vector<std::string>{closed});
+            EXPECT_TRUE(form->Visible());
+            EXPECT_FALSE(loop.ExitRequested());
+        }
+        (onOk ? form->btnOverallOk : form->btnOverallCancel).Click();
+        RunFor(300);
+        EXPECT_EQ(Texts(), std::vector<std::string>(onOk ? 1 : 2, closed));
+        EXPECT_FALSE(form->Visible());
+        EXPECT_EQ(form->ModalResult(), onOk ? TModalResult::Ok : TModalResult::Cancel);
+        EXPECT_EQ(ini.Keys("settings").size(), 14u);
+        EXPECT_EQ(pushedOnFrame.size(), 1u);
+        EXPECT_EQ(Entry(model->Frame(2), 0), loadedEntry);
+        form.reset();
+        CurrentProject.reset();
+        pushedOnFrame.clear();
+        messages.Shown.clear();
+    }
+}
+
 // OK or Cancel while a preview push waits sends nothing more until the reply
 // is in, then carries out the close.
 TEST_F(DlgFloatingPaletteHost, CloseDuringAPushWaitsForItsReply) {

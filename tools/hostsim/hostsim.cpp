@@ -97,5 +97,6 @@ int main(int argc, char** argv) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    model.DumpFinalFrame();
     return 0;
 }

@@ -85,7 +85,9 @@ HDDEDATA THostImageServer::ItemData(HCONV conversation) {
 }
 
 // The command is carried out at once, so SENDFRAME's frame is on the
-// clipboard before any reply. With the notice before the acknowledgement the
+// clipboard before any reply. A host told to die ends here, inside the
+// callback, before it acknowledges anything: its windows vanish with it and
+// no conversation is ended, as when a host is killed. With the notice before the acknowledgement the
 // reply goes out from inside this call (the delay then blocks the server, as
 // a busy host would); otherwise it is scheduled to follow the acknowledgement.
 HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
@@ -96,6 +98,8 @@ HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
     if (end != std::string::npos)
         command.resize(end);
     TDelivery delivery{conversation, m_model.Execute(command)};
+    if (delivery.Response.Action == THostAction::Die)
+        TerminateProcess(GetCurrentProcess(), THostModel::kDiedExitCode);
     if (OnModelChanged)
         OnModelChanged();
     if (m_model.Options().NoticeBeforeAck) {

@@ -24,6 +24,15 @@ void TFakeHost::Execute(TFakeDdeChannel& conversation, const std::string& comman
         Reply(conversation, response.Reply, delay);
     else if (response.Action == THostAction::Close)
         conversation.ServerClose(delay, AnnounceClose);
+    else if (response.Action == THostAction::Die)
+        Die();
+}
+
+// A killed host announces nothing: each of its conversations is simply gone,
+// as the plugin finds when it next looks.
+void TFakeHost::Die() {
+    for (auto& entry : m_conversations)
+        entry.first->ServerClose(0, false);
 }
 
 void TFakeHost::ConversationEnded(TFakeDdeChannel& conversation) {

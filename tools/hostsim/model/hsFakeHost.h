@@ -13,7 +13,8 @@ class TFakeDdeChannel;
 // answers each execute after the reply delay by changing the reply item,
 // closes a conversation when the model says so (announced or, with
 // AnnounceClose false, only visible as a closed conversation), and can send
-// any text as an unprompted change (SendNotice, e.g. "EXIT"). The item is one
+// any text as an unprompted change (SendNotice, e.g. "EXIT"); when the model
+// says the host dies, every conversation ends unannounced. The item is one
 // value for the whole server: a change notifies every conversation with an
 // advise link, the others before the sender, and each reads the value as it
 // is when its notice is handled. With the model's ItemPerConversation each
@@ -32,6 +33,7 @@ public:
     void Reply(TFakeDdeChannel& sender, const std::string& value, uint32_t delayMs);
     void SendNotice(const std::string& text, uint32_t delayMs = 0);
     void CloseAll(uint32_t delayMs = 0);
+    void Die();
     int Conversations() const { return static_cast<int>(m_conversations.size()); }
 
     bool AnnounceClose = true;

@@ -49,14 +49,33 @@ bool THostModel::SetCurrentFrame(int32_t number) {
     return true;
 }
 
+namespace {
+
+// Counts a command against a fault aimed at the Nth command whose name begins
+// with the given text; true when this is that command.
+bool CountsTo(const std::string& prefix, int wanted, const std::string& command, int& seen) {
+    if (prefix.empty() || command.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return ++seen == wanted;
+}
+
+} // namespace
+
 // The Nth-command faults replace the command: it is neither carried out nor
 // answered normally. A command that is never to be answered is still carried
-// out, as a host that hangs after doing its work would.
+// out, as a host that hangs after doing its work would. Each command is
+// logged first, so the log shows also the one the host died on.
 THostResponse THostModel::Execute(const std::string& command) {
     m_commands.push_back(command);
+    LogCommand(command);
     const int count = static_cast<int>(m_commands.size());
     THostResponse response;
-    if (m_options.CloseAfterCommands > 0 && count == m_options.CloseAfterCommands) {
+    if (CountsTo(m_options.DieOn, m_options.DieOnCount, command, m_dieOnSeen)) {
+        response.Action = THostAction::Die;
+        return response;
+    }
+    if ((m_options.CloseAfterCommands > 0 && count == m_options.CloseAfterCommands) ||
+        CountsTo(m_options.CloseOn, m_options.CloseOnCount, command, m_closeOnSeen)) {
         response.Action = THostAction::Close;
         return response;
     }
@@ -133,7 +152,11 @@ std::string THostModel::Answer(const std::string& name, const std::string& argum
 }
 
 // The clipboard is written before the reply goes out, so the plugin finds
-// the frame there as soon as it has the frame number.
+// the frame there as soon as it has the frame number. A spoilt bitmap is
+// handed over as another program might have left it: its pixel rows cut to
+// half their bytes under a header that announces them all, or marked as
+// run-length compressed (BI_RLE8) over bytes that are no valid run data.
+// The reply is the frame number as usual; only the reader can tell.
 std::string THostModel::SendFrame() {
     if (FrameCount() == 0 || m_options.HoldClipboard)
         return "-1";
@@ -141,8 +164,27 @@ std::string THostModel::SendFrame() {
     const size_t size = DibBlockSize(frame.Width(), frame.Height());
     if (size == 0)
         return "-1";
-    const TClipboardStatus status = m_clipboard.PutBlock(
-        kClipboardFormatDib, size, [&frame](uint8_t* block, size_t) { EncodeDib(frame, block); });
+    const bool spoil = m_options.Spoil != THostSpoil::None &&
+                       (m_options.SpoilFrame == 0 || m_options.SpoilFrame == m_current);
+    std::vector<uint8_t> dib(size);
+    EncodeDib(frame, dib.data());
+    const size_t rowsAt = kDibHeaderSize + kDibColorTableSize;
+    if (spoil && m_options.Spoil == THostSpoil::Truncated) {
+        // Whole 16 bytes of rows, so the filler of a rounded-up block does not
+        // make up for the rows cut off.
+        dib.resize(rowsAt + (((size - rowsAt) / 2) & ~size_t{15}));
+    } else if (spoil) {
+        dib[16] = 1; // compression, little-endian: BI_RLE8
+        dib[17] = dib[18] = dib[19] = 0;
+        uint32_t noise = 0x2545F491u;
+        for (size_t i = rowsAt; i < dib.size(); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            dib[i] = static_cast<uint8_t>(noise >> 24);
+        }
+    }
+    const TClipboardStatus status =
+        m_clipboard.PutBlock(kClipboardFormatDib, dib.size(),
+                             [&dib](uint8_t* block, size_t) { std::memcpy(block, dib.data(), dib.size()); });
     return status == TClipboardStatus::Ok ? std::to_string(m_current) : "-1";
 }
 
@@ -187,11 +229,34 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame) {
 
 // Each received frame as a .bmp file, numbered in the order received.
 void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "received_%04d.bmp", m_received);
+    WriteDump(name, frame);
+}
+
+// The current frame as the host ends with it (final.bmp), so a test sees what
+// the host kept also when the plugin pushed nothing or its pushes failed.
+void THostModel::DumpFinalFrame() const {
+    if (FrameCount() > 0)
+        WriteDump("final.bmp", *m_frames.at(static_cast<size_t>(m_current - 1)));
+}
+
+void THostModel::WriteDump(const std::string& name, const TFrameBitmap8& frame) const {
     if (m_options.DumpFolder.empty())
         return;
     const std::vector<uint8_t> file = BmpFileOf(frame);
-    char name[32];
-    std::snprintf(name, sizeof name, "received_%04d.bmp", m_received);
     std::ofstream out(m_options.DumpFolder + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+// The log is opened at the first command, so a test may set it after the
+// model was made; each line is flushed at once, so it holds every command
+// received even when the host program is killed next.
+void THostModel::LogCommand(const std::string& command) {
+    if (m_options.CommandLog.empty())
+        return;
+    if (!m_log.is_open())
+        m_log.open(m_options.CommandLog, std::ios::binary | std::ios::trunc);
+    m_log << command << '\n';
+    m_log.flush();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "imaging/apFrameBitmap8.h"
 #include "platform/suClipboard.h"
 
-enum class THostAction { Reply, NoReply, Close };
+enum class THostAction { Reply, NoReply, Close, Die };
 
 struct THostResponse {
     THostAction Action = THostAction::Reply;
@@ -27,13 +28,16 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame);
 // before the reply is returned; RECEIVEFRAME takes the clipboard's CF_DIB as
 // the current frame's new pixels and palette. The transport (DDE or fake)
 // applies the reply delay and the notice order; the model decides what the
-// reply is and plays the options that change it.
+// reply is and plays the options that change it; Die asks the transport to end
+// the host program at once, as a killed host would, with exit code
+// kDiedExitCode. Every command is logged as received, a line each.
 class THostModel {
 public:
     static constexpr const char* kService = "vostrel";
     static constexpr const char* kTopic = "ImageServer";
     static constexpr const char* kItem = "ImageServerItem";
     static constexpr const char* kExitReply = "EXIT";
+    static constexpr int kDiedExitCode = 99;
 
     THostModel(const THostOptions& options, IClipboard& clipboard);
 
@@ -50,12 +54,15 @@ public:
     THostOptions& Options() { return m_options; }
     const std::vector<std::string>& Commands() const { return m_commands; }
     int ReceivedFrames() const { return m_received; }
+    void DumpFinalFrame() const;
 
 private:
     std::string Answer(const std::string& name, const std::string& argument);
     std::string SendFrame();
     std::string ReceiveFrame();
     void DumpFrame(const TFrameBitmap8& frame) const;
+    void WriteDump(const std::string& name, const TFrameBitmap8& frame) const;
+    void LogCommand(const std::string& command);
 
     THostOptions m_options;
     IClipboard& m_clipboard;
@@ -63,4 +70,7 @@ private:
     int32_t m_current = 1;
     std::vector<std::string> m_commands;
     int m_received = 0;
+    int m_dieOnSeen = 0;
+    int m_closeOnSeen = 0;
+    std::ofstream m_log;
 };

@@ -3,13 +3,19 @@
 #include <cstdint>
 #include <string>
 
+// How SENDFRAME spoils the bitmap it hands over: rows cut short, or marked as
+// run-length compressed over garbage.
+enum class THostSpoil { None, Truncated, Compressed };
+
 // How the host stand-in behaves, from its command line or a test: what it
 // shows and answers, and the faults it plays (a slow reply, the order of the
 // change notice and the execute's acknowledgement, a busy first answer to
 // each request for a new reply, a command it never
 // answers, a conversation it closes or an "EXIT" it sends at the Nth command,
-// a clipboard it holds open, a refused advise link), and where it dumps every
-// frame it receives. A count or delay of 0 means off.
+// a conversation it closes or a death at the Nth command of one name, a
+// spoilt bitmap it hands over, a clipboard it holds open, a refused advise
+// link), where it dumps every frame it receives and its last one, and the file
+// it logs every command to. A count or delay of 0 means off.
 // The reply item is one value for the whole server, as a DDE server item is:
 // each reply changes it for every conversation, and every conversation with an
 // advise link gets the notice. ItemPerConversation gives each conversation
@@ -29,6 +35,15 @@ struct THostOptions {
     std::string NeverReplyTo;
     int CloseAfterCommands = 0;
     int ExitAfterCommands = 0;
+    // The Nth command whose name begins with the given text (none when empty).
+    std::string DieOn;
+    int DieOnCount = 1;
+    std::string CloseOn;
+    int CloseOnCount = 1;
+    // SENDFRAME's bitmap spoilt for every frame (SpoilFrame 0) or one frame.
+    THostSpoil Spoil = THostSpoil::None;
+    int32_t SpoilFrame = 0;
+    std::string CommandLog;
     std::string DumpFolder;
     bool HoldClipboard = false;
     bool RefuseAdvise = false;

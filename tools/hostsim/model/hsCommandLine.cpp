@@ -18,8 +18,19 @@ const char* const kHostSimUsage =
     "  --never-reply=NAME      carry out command NAME but never reply to it\n"
     "  --close-after=N         end the conversation instead of answering the Nth command\n"
     "  --exit-after=N          answer the Nth command with \"EXIT\"\n"
+    "  --close-on=NAME[:N]     end the conversation instead of answering the Nth command\n"
+    "                          (default the 1st) whose name begins with NAME\n"
+    "  --die-on=NAME[:N]       on the Nth command (default the 1st) whose name begins with\n"
+    "                          NAME, end at once as a killed host would: no reply, no\n"
+    "                          conversation ended, exit code 99\n"
+    "  --spoil=truncated|compressed[:FRAME]\n"
+    "                          SENDFRAME hands over a bitmap with its pixel rows cut short,\n"
+    "                          or marked run-length compressed over garbage; for every\n"
+    "                          frame or only frame FRAME\n"
     "  --refuse-advise         refuse the advise link on the reply item\n"
-    "  --dump=FOLDER           write each received frame as FOLDER/received_NNNN.bmp\n"
+    "  --dump=FOLDER           write each received frame as FOLDER/received_NNNN.bmp, and\n"
+    "                          the current frame as FOLDER/final.bmp when the window closes\n"
+    "  --log=FILE              write each command received to FILE, a line each, at once\n"
     "  --hold-clipboard        keep the clipboard open from start to end\n"
     "  --pref=NAME=VALUE       write a string value of the host's registry preferences\n"
     "  --hidden                never show the window\n";
@@ -32,6 +43,16 @@ bool ReadCount(const std::string& text, int minimum, int& value) {
         return false;
     value = number;
     return true;
+}
+
+// NAME or NAME:N, N counted from 1; without it the first.
+bool ReadNameAndCount(const std::string& text, std::string& name, int& count) {
+    const size_t colon = text.rfind(':');
+    name = text.substr(0, colon);
+    count = 1;
+    if (colon != std::string::npos && !ReadCount(text.substr(colon + 1), 1, count))
+        return false;
+    return !name.empty();
 }
 
 } // namespace
@@ -86,6 +107,22 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
             ok = ReadCount(value, 1, host.CloseAfterCommands);
         } else if (name == "exit-after" && hasValue) {
             ok = ReadCount(value, 1, host.ExitAfterCommands);
+        } else if (name == "close-on" && hasValue) {
+            ok = ReadNameAndCount(value, host.CloseOn, host.CloseOnCount);
+        } else if (name == "die-on" && hasValue) {
+            ok = ReadNameAndCount(value, host.DieOn, host.DieOnCount);
+        } else if (name == "spoil" && hasValue) {
+            const size_t colon = value.find(':');
+            const std::string how = value.substr(0, colon);
+            ok = how == "truncated" || how == "compressed";
+            host.Spoil = how == "truncated" ? THostSpoil::Truncated : THostSpoil::Compressed;
+            host.SpoilFrame = 0;
+            if (ok && colon != std::string::npos) {
+                ok = ReadCount(value.substr(colon + 1), 1, number);
+                host.SpoilFrame = number;
+            }
+        } else if (name == "log" && hasValue && !value.empty()) {
+            host.CommandLog = value;
         } else if (name == "refuse-advise" && !hasValue) {
             host.RefuseAdvise = true;
         } else if (name == "dump" && hasValue && !value.empty()) {

@@ -1,0 +1,174 @@
+#include "hsHostModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/suDibCodec.h"
+#include "hsCommandLine.h"
+#include "platform/fake/suFakeClipboard.h"
+
+namespace {
+
+std::vector<THostAction> Actions(THostModel& model, const std::vector<std::string>& commands) {
+    std::vector<THostAction> actions;
+    for (const std::string& command : commands)
+        actions.push_back(model.Execute(command).Action);
+    return actions;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::filesystem::path NewFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("kx_hostmodel_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directory(folder);
+    return folder;
+}
+
+// The death and the close aim at the Nth command whose name begins with the
+// given text; other commands do not count, and the command hit is not carried
+// out.
+TEST(HostModel, DeathAndCloseHitTheNthCommandOfTheirName) {
+    using A = THostAction;
+    const std::vector<std::string> walk = {"GOTOFRAME(1)", "SENDFRAME",    "GOTOFRAME(2)",
+                                           "SENDFRAME",    "GOTOFRAME(3)", "SENDFRAME"};
+    struct TCase {
+        const char* DieOn;
+        int DieCount;
+        const char* CloseOn;
+        int CloseCount;
+        std::vector<A> Expected;
+        int32_t FrameAfter;
+    };
+    const TCase cases[] = {
+        {"SENDFRAME", 2, "", 1, {A::Reply, A::Reply, A::Reply, A::Die, A::Reply, A::Reply}, 3},
+        {"GOTO", 1, "", 1, {A::Die, A::Reply, A::Reply, A::Reply, A::Reply, A::Reply}, 3},
+        {"", 1, "GOTOFRAME", 3, {A::Reply, A::Reply, A::Reply, A::Reply, A::Close, A::Reply}, 2},
+        {"RECEIVEFRAME", 1, "SEND", 9, std::vector<A>(6, A::Reply), 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.DieOn) + "/" + c.CloseOn);
+        TFakeClipboard clipboard;
+        THostOptions options;
+        options.DieOn = c.DieOn;
+        options.DieOnCount = c.DieCount;
+        options.CloseOn = c.CloseOn;
+        options.CloseOnCount = c.CloseCount;
+        THostModel model(options, clipboard);
+        model.AddTestFrames(3, 5, 3);
+        EXPECT_EQ(Actions(model, walk), c.Expected);
+        EXPECT_EQ(model.CurrentFrame(), c.FrameAfter);
+    }
+}
+
+// A spoilt bitmap still gets the frame number as its reply; only the reader
+// refuses it, with its own message. With a frame given, the others go out
+// whole.
+TEST(HostModel, SpoiltBitmapsAreRefusedByTheReader) {
+    struct TCase {
+        THostSpoil Spoil;
+        int32_t SpoilFrame;
+        const char* Frame1;
+        const char* Frame2;
+    };
+    const TCase cases[] = {
+        {THostSpoil::Truncated, 0, kErrorDamagedImage, kErrorDamagedImage},
+        {THostSpoil::Compressed, 0, kErrorCompressedImage, kErrorCompressedImage},
+        {THostSpoil::Compressed, 2, "", kErrorCompressedImage},
+        {THostSpoil::Truncated, 1, kErrorDamagedImage, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.SpoilFrame);
+        TFakeClipboard clipboard;
+        THostOptions options;
+        options.Spoil = c.Spoil;
+        options.SpoilFrame = c.SpoilFrame;
+        THostModel model(options, clipboard);
+        model.AddTestFrames(2, 5, 3);
+        const char* const expected[] = {c.Frame1, c.Frame2};
+        for (int32_t frame = 1; frame <= 2; ++frame) {
+            model.SetCurrentFrame(frame);
+            EXPECT_EQ(model.Execute("SENDFRAME").Reply, std::to_string(frame));
+            TFrameBitmap8 received;
+            const std::vector<uint8_t>& block = clipboard.Content[kClipboardFormatDib];
+            EXPECT_EQ(DecodeDib(block.data(), block.size(), received), expected[frame - 1]) << frame;
+        }
+    }
+}
+
+// The log holds each command as received, also the one the host dies on, as
+// soon as it came; the final dump is the current frame as the host keeps it.
+TEST(HostModel, CommandLogAndFinalFrame) {
+    const std::filesystem::path folder = NewFolder();
+    {
+        TFakeClipboard clipboard;
+        THostOptions options;
+        options.DumpFolder = folder.string();
+        options.CommandLog = (folder / "commands.log").string();
+        options.DieOn = "RECEIVEFRAME";
+        options.DieOnCount = 2;
+        THostModel model(options, clipboard);
+        model.AddTestFrames(2, 5, 3);
+        model.Execute("GOTOFRAME(2)");
+        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\n");
+        model.Execute("SENDFRAME");
+        TFrameBitmap8 frame;
+        const std::vector<uint8_t>& block = clipboard.Content[kClipboardFormatDib];
+        ASSERT_EQ(DecodeDib(block.data(), block.size(), frame), "");
+        frame.PixelData()[0] = 77;
+        clipboard.PutBlock(kClipboardFormatDib, DibBlockSize(5, 3),
+                           [&](uint8_t* out, size_t) { EncodeDib(frame, out); });
+        EXPECT_EQ(model.Execute("RECEIVEFRAME").Reply, "OK");
+        EXPECT_EQ(model.Execute("RECEIVEFRAME").Action, THostAction::Die);
+        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\nSENDFRAME\nRECEIVEFRAME\nRECEIVEFRAME\n");
+
+        EXPECT_FALSE(std::filesystem::exists(folder / "final.bmp"));
+        model.DumpFinalFrame();
+        const std::vector<uint8_t> expected = BmpFileOf(model.Frame(2));
+        const std::string written = FileText(folder / "final.bmp");
+        EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
+        EXPECT_EQ(model.Frame(2).PixelData()[0], 77);
+        EXPECT_EQ(FileText(folder / "received_0001.bmp"), written);
+    } // the model lets go of its log: Windows removes no open file
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HostSimCommandLine, FaultOptions) {
+    THostSimSettings settings;
+    std::string error;
+    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
+                                       "--spoil=compressed:4", "--log=C:\\x\\commands.log"},
+                                      settings, error))
+        << error;
+    EXPECT_EQ(settings.Host.DieOn, "SENDFRAME");
+    EXPECT_EQ(settings.Host.DieOnCount, 3);
+    EXPECT_EQ(settings.Host.CloseOn, "RECEIVEFRAME");
+    EXPECT_EQ(settings.Host.CloseOnCount, 1);
+    EXPECT_EQ(settings.Host.Spoil, THostSpoil::Compressed);
+    EXPECT_EQ(settings.Host.SpoilFrame, 4);
+    EXPECT_EQ(settings.Host.CommandLog, "C:\\x\\commands.log");
+
+    THostSimSettings truncated;
+    ASSERT_TRUE(ParseHostSimArguments({"--spoil=truncated"}, truncated, error));
+    EXPECT_EQ(truncated.Host.Spoil, THostSpoil::Truncated);
+    EXPECT_EQ(truncated.Host.SpoilFrame, 0);
+
+    for (const char* bad : {"--die-on=", "--die-on=SENDFRAME:0", "--die-on=SENDFRAME:x", "--close-on=:2",
+                            "--spoil=rle", "--spoil=truncated:0", "--spoil", "--log="}) {
+        THostSimSettings refused;
+        EXPECT_FALSE(ParseHostSimArguments({bad}, refused, error)) << bad;
+        EXPECT_EQ(error, std::string("bad option: ") + bad);
+    }
+}
+
+} // namespace
