@@ -57,8 +57,9 @@ TPluginSettings SettingsOfWindow(const TDlgFloatingPalette& form) {
 } // namespace
 
 // Any failure tells the user why and ends the program; so does an "EXIT" from
-// the host, after which nothing more is sent. The window's own close handling
-// does not run on these paths.
+// the host: the load's remaining queries still go out, as the exit takes
+// effect at the next turn of the message loop, but no box, walk or push
+// follows. The window's own close handling does not run on these paths.
 void TDlgFloatingPalette::FormCreate() {
     IEventLoop& loop = *Platform->EventLoop;
     if (!EventLoop())
