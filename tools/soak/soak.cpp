@@ -42,8 +42,9 @@ constexpr long kHandleSlack = 8;
 constexpr long kGdiSlack = 4;
 constexpr long kUserSlack = 4;
 // Memory beyond what the history itself grew by: heap fragmentation and
-// Wine's own caches. A leak of one palette snapshot per step, or of one
-// frame's clipboard block per thousand pushes, exceeds it in a full run.
+// Wine's own caches. A leak of one palette snapshot (7 KiB) per step, or of
+// one frame's clipboard block (300 KiB) per hundred pushes, exceeds it many
+// times over in a full run.
 constexpr long long kMemorySlack = 4ll << 20;
 const char kHostTitle[] = "KromixSoakHost";
 

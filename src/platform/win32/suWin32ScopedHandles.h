@@ -78,8 +78,8 @@ struct TWindowTraits {
     static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HWND handle) { DestroyWindow(handle); }
 };
-// A child window is destroyed by its parent; its owner only keeps it in the
-// count, and so must not outlive the parent window by more than its own end.
+// A child window is destroyed with its parent; its owner only keeps it in
+// the count, so the owner goes right after the parent window does.
 struct TChildWindowTraits {
     static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HWND) {}
