@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "platform/win32/suWin32ObjectCounts.h"
+
 // The platform's services include one named MessageBox; the Windows function
 // is always called by its explicit name, MessageBoxA.
 #undef MessageBox
@@ -14,30 +16,42 @@
 // handle exactly once: DDEML string and data handles, movable global memory,
 // an open clipboard, a GDI object, a registry key, a kernel handle and a
 // window. Release hands a handle over to whoever takes ownership (the
-// clipboard takes a global block).
+// clipboard takes a global block). Each owner keeps its handle in the counts
+// of live GDI and USER objects (TGuiObjectCounts) under its traits' kind.
 template <typename THandle, typename TTraits> class TScopedHandle {
 public:
     TScopedHandle() = default;
-    explicit TScopedHandle(THandle handle) : m_handle(handle) {}
+    explicit TScopedHandle(THandle handle) : m_handle(handle) {
+        if (m_handle != THandle())
+            TGuiObjectCounts::Taken(TTraits::kKind);
+    }
     ~TScopedHandle() { Reset(); }
     TScopedHandle(const TScopedHandle&) = delete;
     TScopedHandle& operator=(const TScopedHandle&) = delete;
-    TScopedHandle(TScopedHandle&& other) noexcept : m_handle(other.Release()) {}
+    TScopedHandle(TScopedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, THandle())) {}
     TScopedHandle& operator=(TScopedHandle&& other) noexcept {
         if (this != &other) {
             Reset();
-            m_handle = other.Release();
+            m_handle = std::exchange(other.m_handle, THandle());
         }
         return *this;
     }
 
     THandle Get() const { return m_handle; }
     explicit operator bool() const { return m_handle != THandle(); }
-    THandle Release() { return std::exchange(m_handle, THandle()); }
-    void Reset(THandle handle = THandle()) {
+    THandle Release() {
         if (m_handle != THandle())
+            TGuiObjectCounts::Released(TTraits::kKind);
+        return std::exchange(m_handle, THandle());
+    }
+    void Reset(THandle handle = THandle()) {
+        if (m_handle != THandle()) {
             TTraits::Close(m_handle);
+            TGuiObjectCounts::Released(TTraits::kKind);
+        }
         m_handle = handle;
+        if (m_handle != THandle())
+            TGuiObjectCounts::Taken(TTraits::kKind);
     }
 
 private:
@@ -45,19 +59,30 @@ private:
 };
 
 struct TGlobalTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::None;
     static void Close(HGLOBAL handle) { GlobalFree(handle); }
 };
 struct TGdiTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::Gdi;
     static void Close(HGDIOBJ handle) { DeleteObject(handle); }
 };
 struct TRegKeyTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::None;
     static void Close(HKEY handle) { RegCloseKey(handle); }
 };
 struct TKernelTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::None;
     static void Close(HANDLE handle) { CloseHandle(handle); }
 };
 struct TWindowTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HWND handle) { DestroyWindow(handle); }
+};
+// A child window is destroyed with its parent; its owner only keeps it in
+// the count, so the owner goes right after the parent window does.
+struct TChildWindowTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
+    static void Close(HWND) {}
 };
 
 using TGlobalBlock = TScopedHandle<HGLOBAL, TGlobalTraits>;
@@ -65,6 +90,7 @@ using TGdiPalette = TScopedHandle<HGDIOBJ, TGdiTraits>;
 using TRegKey = TScopedHandle<HKEY, TRegKeyTraits>;
 using TKernelHandle = TScopedHandle<HANDLE, TKernelTraits>;
 using TWindow = TScopedHandle<HWND, TWindowTraits>;
+using TChildWindow = TScopedHandle<HWND, TChildWindowTraits>;
 
 // A message-only window of a class of its own, registered here with the
 // given window procedure (registering it again is harmless).
@@ -106,7 +132,9 @@ private:
     DWORD m_id = 0;
 };
 
+// Windows counts a DDE conversation among a process's USER objects.
 struct TDdeConversationTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HCONV handle) { DdeDisconnect(handle); }
 };
 // A client conversation, ended when the object goes.
@@ -182,4 +210,25 @@ public:
 private:
     HGLOBAL m_block;
     void* m_data;
+};
+
+// The device context of one WM_PAINT, ended when the object goes.
+class TPaintDc {
+public:
+    explicit TPaintDc(HWND window) : m_window(window), m_dc(BeginPaint(window, &m_paint)) {
+        TGuiObjectCounts::Taken(TGuiObjectKind::Gdi);
+    }
+    ~TPaintDc() {
+        EndPaint(m_window, &m_paint);
+        TGuiObjectCounts::Released(TGuiObjectKind::Gdi);
+    }
+    TPaintDc(const TPaintDc&) = delete;
+    TPaintDc& operator=(const TPaintDc&) = delete;
+
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_paint = {};
+    HDC m_dc;
 };

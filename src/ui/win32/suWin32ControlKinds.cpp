@@ -246,38 +246,38 @@ public:
 protected:
     void Created(HWND parent) override {
         TEditPeer::Created(parent);
-        m_updown =
+        m_updown.Reset(
             CreateWindowExA(0, UPDOWN_CLASSA, nullptr, (Control().Visible() ? WS_VISIBLE : 0) | WS_CHILD, 0,
-                            0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
-        BindPeer(m_updown, this);
+                            0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr));
+        BindPeer(m_updown.Get(), this);
         // Every step is refused (see Notify), so the arrows stay mid-range and
         // both keep reporting at the ends of the model's range, which limits.
-        SendMessageA(m_updown, UDM_SETRANGE32, 0, 100);
-        SendMessageA(m_updown, UDM_SETPOS32, 0, 50);
+        SendMessageA(m_updown.Get(), UDM_SETRANGE32, 0, 100);
+        SendMessageA(m_updown.Get(), UDM_SETPOS32, 0, 50);
     }
     void PlaceWindow(const TBounds& b) override {
         const int field = std::max(b.width - kButtonWidth, 0);
         MoveWindow(Handle(), b.left, b.top, field, b.height, TRUE);
-        MoveWindow(m_updown, b.left + field, b.top, std::min(kButtonWidth, b.width), b.height, TRUE);
+        MoveWindow(m_updown.Get(), b.left + field, b.top, std::min(kButtonWidth, b.width), b.height, TRUE);
     }
     void Show(bool visible) override {
         TEditPeer::Show(visible);
-        ShowWindow(m_updown, visible ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(m_updown.Get(), visible ? SW_SHOWNA : SW_HIDE);
     }
     void Enable(bool enabled) override {
-        EnableWindow(m_updown, enabled);
+        EnableWindow(m_updown.Get(), enabled);
         TEditPeer::Enable(enabled);
     }
     void Detach() override {
         TEditPeer::Detach();
         if (m_updown)
-            BindPeer(m_updown, nullptr);
+            BindPeer(m_updown.Get(), nullptr);
     }
 
 private:
     static constexpr int kButtonWidth = 15;
 
-    HWND m_updown = nullptr; // a child of the parent's window, which destroys it
+    TChildWindow m_updown; // a child of the parent's window, which destroys it
 };
 
 TScrollCode ScrollCodeOf(int code) {

@@ -19,9 +19,10 @@ void BuildMenu(HMENU menu, const TMenuItem& parent, std::vector<TMenuItem*>& com
             text += "\t" + keys;
         const UINT flags = item->Enabled() ? 0 : MF_GRAYED;
         if (!item->Items().empty()) {
-            HMENU sub = CreatePopupMenu(); // owned by the parent menu from here on
-            BuildMenu(sub, *item, commands);
-            AppendMenuA(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+            TScopedMenu sub(CreatePopupMenu());
+            BuildMenu(sub.Get(), *item, commands);
+            AppendMenuA(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(sub.Get()), text.c_str());
+            sub.Release(); // owned by the parent menu from here on
         } else {
             commands.push_back(item.get());
             AppendMenuA(menu, MF_STRING | flags, commands.size(), text.c_str());

@@ -190,12 +190,10 @@ bool HandleChildMessages(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
 
 // WM_PAINT for the windows of our own that the peer draws itself.
 LRESULT PaintPeer(HWND window, TWin32Peer& peer) {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(window, &ps);
+    const TPaintDc dc(window);
     RECT rc;
     GetClientRect(window, &rc);
-    peer.Paint(dc, rc);
-    EndPaint(window, &ps);
+    peer.Paint(dc.Get(), rc);
     return 0;
 }
 

@@ -5,15 +5,19 @@
 #include <commctrl.h>
 
 struct TMenuTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HMENU h) { DestroyMenu(h); }
 };
 struct TImageListTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::Gdi;
     static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
 };
 struct TMemoryDcTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::Gdi;
     static void Close(HDC h) { DeleteDC(h); }
 };
 struct TCursorTraits {
+    static constexpr TGuiObjectKind kKind = TGuiObjectKind::User;
     static void Close(HCURSOR h) { DestroyCursor(h); }
 };
 
@@ -30,11 +34,17 @@ using TScopedImageList = TScopedHandle<HIMAGELIST, TImageListTraits>;
 using TScopedMemoryDc = TScopedHandle<HDC, TMemoryDcTraits>;
 using TScopedCursor = TScopedHandle<HCURSOR, TCursorTraits>;
 
-// A window's device context, given back to the window when it goes.
+// A window's device context, given back to the window when it goes; counted
+// among the GDI objects while it is held.
 class TWindowDc {
 public:
-    explicit TWindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {}
-    ~TWindowDc() { ReleaseDC(m_window, m_dc); }
+    explicit TWindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {
+        TGuiObjectCounts::Taken(TGuiObjectKind::Gdi);
+    }
+    ~TWindowDc() {
+        ReleaseDC(m_window, m_dc);
+        TGuiObjectCounts::Released(TGuiObjectKind::Gdi);
+    }
     TWindowDc(const TWindowDc&) = delete;
     TWindowDc& operator=(const TWindowDc&) = delete;
     HDC Get() const { return m_dc; }

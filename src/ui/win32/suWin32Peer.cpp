@@ -36,7 +36,9 @@ TWin32WindowSpec TWin32Peer::Spec() const {
 }
 
 // Each control gets its window at its model's place, under its parent's
-// window, and above the siblings made before it, as they were declared.
+// window, and above the siblings made before it, as they were declared. The
+// parent's window destroys it; the peer, which goes right after the form's
+// window, only keeps it in the count of USER objects.
 void TWin32Peer::Create(HWND parent) {
     const TWin32WindowSpec spec = Spec();
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (m_control.Visible() ? WS_VISIBLE : 0) | spec.style;
@@ -44,6 +46,7 @@ void TWin32Peer::Create(HWND parent) {
     const TBounds& b = m_control.Bounds();
     m_hwnd = CreateWindowExA(spec.exStyle, spec.className, text.c_str(), style, b.left, b.top, b.width,
                              b.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    m_childWindow.Reset(m_hwnd);
     BindPeer(m_hwnd, this);
     if (spec.subclass)
         SubclassControl(m_hwnd, *this);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/suWin32ScopedHandles.h"
 #include "ui/suControl.h"
 
 class TWin32FormWindow;
@@ -90,6 +91,7 @@ private:
     TWin32FormWindow& m_owner;
     TControl& m_control;
     HWND m_hwnd = nullptr;
+    TChildWindow m_childWindow;
     bool m_syncing = false;
     bool m_hot = false;
     bool m_tracking = false;
