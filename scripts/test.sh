@@ -4,7 +4,7 @@
 # build (compiled and linked only: 32-bit programs cannot run on this machine).
 # Every test runs; a missing tool or display fails the run, it skips nothing.
 #
-# After the native tests each fuzz target runs for a 60 s smoke time in the
+# Beside the Windows tests each fuzz target runs for a 60 s smoke time in the
 # background, at the lowest priority (scripts/fuzz.sh; longer runs are done by
 # hand with that script); the run fails if any of them fails.
 #
@@ -70,18 +70,6 @@ cmake --build build/native-san -j"$jobs" --target core_tests
 (cd build/native-san && ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
   ctest --output-on-failure --no-tests=error -j"$jobs")
 
-echo "== fuzz targets, a 60 s smoke run each, in the background at the lowest priority"
-# The Windows tests under Wine spend most of their time waiting for windows
-# and replies; the fuzzers take that idle time and give way to everything
-# else, so the test programs' timing is not disturbed. The result is checked
-# at the end.
-fuzz_log=build/fuzz-smoke.log
-mkdir -p build
-# A group of its own, so that a failing step ends the fuzzers with it.
-setsid nice -n 19 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1 &
-fuzz_pid=$!
-trap 'kill -- -"$fuzz_pid" 2>/dev/null || true' EXIT
-
 echo "== 64-bit Windows build"
 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
 cmake --build build/win64 -j"$jobs"
@@ -92,15 +80,28 @@ cmake --build build/win32 -j"$jobs"
 # The shipped programs need no DLL beside them (what scripts/release.sh checks).
 (cd build/win32 && ctest -L imports --output-on-failure --no-tests=error)
 
-echo "== 64-bit Windows tests under Wine"
 source scripts/wine-env.sh
 wine_env_start
+echo "== fuzz targets, a 60 s smoke run each, in the background at the lowest priority"
+# The Windows tests under Wine spend most of their time waiting for windows
+# and replies; the fuzzers take that idle time and give way to everything
+# else, so the test programs' timing is not disturbed. An input counts as a
+# hang only after 60 s: at the lowest priority a fuzzer may wait its turn for
+# seconds. The result is checked at the end.
+fuzz_log=build/fuzz-smoke.log
+mkdir -p build
+# A group of its own, so that a failing step ends the fuzzers with it.
+FUZZ_TIMEOUT=60 setsid nice -n 19 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
+trap 'kill -- -"$fuzz_pid" 2>/dev/null || true; wine_env_stop' EXIT
+
+echo "== 64-bit Windows tests under Wine"
 (cd build/win64 && ctest --output-on-failure --no-tests=error)
 
-echo "== fuzz smoke run (started after the native tests)"
+echo "== fuzz smoke run (started with the Windows tests)"
 fuzz_status=0
 wait "$fuzz_pid" || fuzz_status=$?
-trap - EXIT
+trap wine_env_stop EXIT
 grep -E '^(fuzz: |== )' "$fuzz_log" || true
 if [ "$fuzz_status" -ne 0 ]; then
   echo "test: FAILED: the fuzz smoke run (exit $fuzz_status); its whole output is in $fuzz_log" >&2

@@ -394,6 +394,9 @@ private:
     int32_t DragStartOffset = 0;
     bool Dragging = false;
     TPoint LastDownPoint;
+    // The history list's lines, kept between refreshes so that a long history
+    // is not allocated anew with every step.
+    std::vector<std::string> m_historyLines;
 
     // ---- Host link (suDlgFloatingPaletteHost.cpp)
     void ShowFatalLoadError(const std::string& reason);

@@ -703,10 +703,11 @@ void TDlgFloatingPalette::RefreshHistoryList() {
         return;
     }
     const TOperationHistory& history = *CurrentProject->History;
-    std::vector<std::string> lines{".."};
+    m_historyLines.resize(static_cast<size_t>(history.Count()));
+    m_historyLines[0] = "..";
     for (int slot = 1; slot < history.Count(); ++slot)
-        lines.push_back(history.Items(slot) ? history.Items(slot)->Name : std::string());
-    ListBoxOperationHistory.SetItems(std::move(lines));
+        m_historyLines[static_cast<size_t>(slot)] = history.Items(slot) ? history.Items(slot)->Name : std::string();
+    ListBoxOperationHistory.SetItems(m_historyLines);
     ListBoxOperationHistory.SetItemIndex(history.CurrentIndex());
     ActionUndo.SetEnabled(history.CurrentIndex() > 0);
     ActionRedo.SetEnabled(history.CurrentIndex() < history.Count() - 1);

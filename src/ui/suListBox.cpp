@@ -1,7 +1,9 @@
 #include "ui/suListBox.h"
 
-void TListBox::SetItems(std::vector<std::string> items) {
-    m_items = std::move(items);
+// The lines are copied into the list's own storage, which a long list keeps
+// from one setting to the next.
+void TListBox::SetItems(const std::vector<std::string>& items) {
+    m_items = items;
     if (m_itemIndex >= static_cast<int>(m_items.size()))
         m_itemIndex = -1;
     Notify(TChange::Items);

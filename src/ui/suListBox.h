@@ -13,7 +13,7 @@ public:
     TControlKind Kind() const override { return TControlKind::ListBox; }
 
     const std::vector<std::string>& Items() const { return m_items; }
-    void SetItems(std::vector<std::string> items);
+    void SetItems(const std::vector<std::string>& items);
     void AddItem(std::string item);
     void Clear();
     int ItemIndex() const { return m_itemIndex; }

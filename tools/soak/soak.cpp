@@ -5,9 +5,11 @@
 // repainting in between). It samples the process's handles, the GDI and USER
 // objects our handle owners hold, its memory and what the history holds, after
 // a warm-up, every K pushes and steps and at the end, prints them as a table,
-// and fails naming what grew beyond its slack after the warm-up.
+// and fails naming what grew beyond its slack after the warm-up. The history
+// keeps every step unless --rewind=R sends it back to its first line with
+// undo every R steps (the next step then frees the undone ones).
 //
-//   soak.exe [--pushes=N] [--steps=M] [--every=K]
+//   soak.exe [--pushes=N] [--steps=M] [--every=K] [--rewind=R]
 #include "platform/win32/suWin32ScopedHandles.h"
 
 #include <psapi.h>
@@ -32,8 +34,7 @@ namespace {
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr int kWarmUpPushes = 50;
-constexpr int kRewindEvery = 100;
-constexpr int kWarmUpSteps = kRewindEvery;
+constexpr int kWarmUpSteps = 100;
 constexpr int kSpotCheckEvery = 500;
 // Slack after the warm-up: a few handles and objects may come and go with
 // Wine's own caches and the message queue; anything that grows with the
@@ -125,7 +126,8 @@ struct TSample {
 
 class TSoak {
 public:
-    TSoak(int pushes, int steps, int every) : m_pushes(pushes), m_steps(steps), m_every(every) {}
+    TSoak(int pushes, int steps, int every, int rewind)
+        : m_pushes(pushes), m_steps(steps), m_every(every), m_rewind(rewind) {}
     int Run();
 
 private:
@@ -137,7 +139,7 @@ private:
     bool Check();
     void SetPushPalette(int n);
 
-    int m_pushes, m_steps, m_every;
+    int m_pushes, m_steps, m_every, m_rewind;
     double m_start = NowMs();
     std::vector<TSample> m_samples;
     std::unique_ptr<TPluginInterface> m_link;
@@ -222,17 +224,14 @@ bool TSoak::Step(int n) {
         m_failure = "redo did not invert cell " + std::to_string(cell) + " again" + at;
         return false;
     }
-    return n % kRewindEvery != 0 || Rewind(n);
+    return m_rewind == 0 || n % m_rewind != 0 || Rewind(n);
 }
 
-// Every history move refills the window's history list with all its lines, so
-// a step costs time in proportion to the steps held: 10,000 held steps would
-// take hours under Wine. The soak therefore goes back to the first line with
-// undo every kRewindEvery steps; the next recorded step frees the undone ones.
-// Back there the palette is the one the soak started with.
+// Back at the first line, after undoing every step held, the palette is the
+// one the soak started with.
 bool TSoak::Rewind(int n) {
     const TOperationHistory& history = *CurrentProject->History;
-    for (int moves = 0; history.CurrentIndex() > 0 && moves < kRewindEvery + 1; ++moves) {
+    for (int moves = 0; history.CurrentIndex() > 0 && moves < m_rewind + 1; ++moves) {
         m_form->ActionUndo.Execute();
         PumpMessages();
     }
@@ -368,7 +367,10 @@ int TSoak::Run() {
                 m_pushes, kFrameWidth, kFrameHeight, (stepStart - pushStart) / 1000.0,
                 (stepStart - pushStart) / m_pushes, m_steps, (end - stepStart) / 1000.0,
                 (end - stepStart) / m_steps);
-    std::printf("history rewound to its first line every %d steps\n", kRewindEvery);
+    if (m_rewind > 0)
+        std::printf("history rewound to its first line every %d steps\n", m_rewind);
+    else
+        std::printf("history holds every step: %d at the end\n", CurrentProject->History->Count() - 1);
     std::printf("slack after the warm-up: %ld handles, %ld GDI objects, %ld USER objects, private bytes "
                 "the history's growth + %lld MiB\n",
                 kHandleSlack, kGdiSlack, kUserSlack, kMemorySlack >> 20);
@@ -399,14 +401,15 @@ bool ParseCount(const std::string& arg, const std::string& name, int& value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int pushes = 10000, steps = 10000, every = 1000;
+    int pushes = 10000, steps = 10000, every = 1000, rewind = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!ParseCount(arg, "pushes", pushes) && !ParseCount(arg, "steps", steps) &&
-            !ParseCount(arg, "every", every)) {
-            std::printf("soak: unknown option \"%s\"; options: --pushes=N --steps=M --every=K\n", arg.c_str());
+            !ParseCount(arg, "every", every) && !ParseCount(arg, "rewind", rewind)) {
+            std::printf("soak: unknown option \"%s\"; options: --pushes=N --steps=M --every=K --rewind=R\n",
+                        arg.c_str());
             return 2;
         }
     }
-    return TSoak(pushes, steps, every).Run();
+    return TSoak(pushes, steps, every, rewind).Run();
 }

@@ -359,17 +359,33 @@ protected:
     void SyncState() override {
         SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(Model().ItemIndex()), 0);
     }
-    // The items are refilled without drawing in between.
+    // Only the items behind the part the window already shows are replaced,
+    // without drawing in between: the history list is filled again after
+    // every step, and refilling all of it made each step cost time in
+    // proportion to the steps before it.
     void SyncItems() override {
         const HWND window = Handle();
+        const std::vector<std::string>& items = Model().Items();
+        size_t same = 0;
+        while (same < items.size() && same < m_shown.size() && items[same] == m_shown[same])
+            ++same;
+        if (same == items.size() && same == m_shown.size()) {
+            SyncState();
+            return;
+        }
         SendMessageA(window, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(window, LB_RESETCONTENT, 0, 0);
-        for (const std::string& item : Model().Items())
-            SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        for (size_t i = m_shown.size(); i > same; --i)
+            SendMessageA(window, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+        for (size_t i = same; i < items.size(); ++i)
+            SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
+        m_shown = items;
         SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(Model().ItemIndex()), 0);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
         Invalidate(true);
     }
+
+private:
+    std::vector<std::string> m_shown;
 };
 
 // A tab control whose pages are the model's tab sheets, laid over it as
