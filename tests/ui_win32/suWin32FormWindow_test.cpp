@@ -264,8 +264,27 @@ TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
     EXPECT_FALSE(IsWindowEnabled(Of(form.undo)));
     form.progress.SetVisible(false);
     EXPECT_FALSE(IsWindowVisible(Of(form.progress)));
+    // The list window changes only behind the lines it shares with the model,
+    // and ends with the model's lines whatever changed.
+    const auto shownLines = [&] {
+        std::vector<std::string> lines;
+        const int count = static_cast<int>(SendMessageA(Of(form.list), LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char line[64] = {};
+            SendMessageA(Of(form.list), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::vector<std::string>> settings = {
+        {"a", "b"}, {"a", "b", "c"}, {"a", "x"}, {"y"}, {}, {"a", "b"}, {"a", "b"}};
+    for (const std::vector<std::string>& lines : settings) {
+        form.list.SetItems(lines);
+        form.list.SetItemIndex(static_cast<int>(lines.size()) - 1);
+        EXPECT_EQ(shownLines(), lines);
+        EXPECT_EQ(SendMessageA(Of(form.list), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(lines.size()) - 1);
+    }
     form.list.SetItems({"a", "b"});
-    EXPECT_EQ(SendMessageA(Of(form.list), LB_GETCOUNT, 0, 0), 2);
 
     // The window follows a resize of the model and the anchors move the button.
     form.SetClientSize(340, 400);
