@@ -42,11 +42,17 @@ constexpr int kSpotCheckEvery = 500;
 constexpr long kHandleSlack = 8;
 constexpr long kGdiSlack = 4;
 constexpr long kUserSlack = 4;
-// Memory beyond what the history itself grew by: heap fragmentation and
-// Wine's own caches. A leak of one palette snapshot (7 KiB) per step, or of
-// one frame's clipboard block (300 KiB) per hundred pushes, exceeds it many
-// times over in a full run.
+// Heap bytes in use beyond what the history itself grew by: the history
+// list's lines and Wine's own caches. A leak of one palette snapshot (7 KiB)
+// per step, or of one frame's clipboard block (300 KiB) per hundred pushes,
+// exceeds it many times over in a full run.
 constexpr long long kMemorySlack = 4ll << 20;
+// The committed private pages also hold the heaps' free space, which grows in
+// large steps as the heaps fragment; they are held to a looser bound, which
+// still catches a leak of the pushes (no history growth there) or of a
+// snapshot per step.
+constexpr long long kCommittedFactor = 2;
+constexpr long long kCommittedSlack = 16ll << 20;
 const char kHostTitle[] = "KromixSoakHost";
 
 double NowMs() {
@@ -111,6 +117,30 @@ long long CommittedPrivateBytes() {
     return bytes;
 }
 
+// The bytes in use in the blocks of all the process's heaps (the C runtime's
+// included), from a walk of each heap: what the program holds, without the
+// heaps' free space.
+long long HeapBytesInUse() {
+    std::vector<HANDLE> heaps(64);
+    DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    if (count > heaps.size()) {
+        heaps.resize(count);
+        count = GetProcessHeaps(count, heaps.data());
+    }
+    long long bytes = 0;
+    for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry)) {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                bytes += static_cast<long long>(entry.cbData);
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return bytes;
+}
+
 struct TSample {
     std::string Label;
     double Seconds = 0;
@@ -121,6 +151,7 @@ struct TSample {
     long long ApiPrivate = 0;
     long long Private = 0;
     long long WorkingSet = 0;
+    long long HeapInUse = 0;
     long long History = 0;
 };
 
@@ -261,17 +292,20 @@ void TSoak::Sample(const std::string& label) {
         sample.WorkingSet = static_cast<long long>(memory.WorkingSetSize);
     }
     sample.Private = sample.ApiPrivate != 0 ? sample.ApiPrivate : CommittedPrivateBytes();
+    sample.HeapInUse = HeapBytesInUse();
     sample.History = HistoryBytes();
     m_samples.push_back(sample);
-    std::printf("%-12s %8.1f %8lu %8ld %5ld %5ld %12lld %12lld %12lld %10lld\n", sample.Label.c_str(),
+    std::printf("%-12s %8.1f %8lu %8ld %5ld %5ld %12lld %12lld %12lld %12lld %10lld\n", sample.Label.c_str(),
                 sample.Seconds, static_cast<unsigned long>(sample.ApiHandles), sample.Handles, sample.Gdi,
-                sample.User, sample.ApiPrivate, sample.Private, sample.WorkingSet, sample.History);
+                sample.User, sample.ApiPrivate, sample.Private, sample.WorkingSet, sample.HeapInUse,
+                sample.History);
     std::fflush(stdout);
 }
 
 // Every sample after the warm-up (the second) against the warm-up: the
-// counts within their slack, and the private bytes within what the history
-// grew by plus the memory slack.
+// counts within their slack, the heap bytes in use within what the history
+// grew by plus the memory slack, and the committed private bytes within the
+// looser bound.
 bool TSoak::Check() {
     const TSample& base = m_samples.at(1);
     std::vector<std::string> grown;
@@ -286,7 +320,9 @@ bool TSoak::Check() {
         report("process handles", base.Handles, s.Handles, kHandleSlack);
         report("GDI objects", base.Gdi, s.Gdi, kGdiSlack);
         report("USER objects", base.User, s.User, kUserSlack);
-        report("private bytes", base.Private, s.Private, s.History - base.History + kMemorySlack);
+        const long long historyGrowth = s.History - base.History;
+        report("heap bytes in use", base.HeapInUse, s.HeapInUse, historyGrowth + kMemorySlack);
+        report("private bytes", base.Private, s.Private, kCommittedFactor * historyGrowth + kCommittedSlack);
     }
     for (const std::string& line : grown)
         std::printf("soak: %s\n", line.c_str());
@@ -332,9 +368,10 @@ int TSoak::Run() {
 
     std::printf("handles: GetProcessHandleCount, then the count checked (the API's, or probed where it "
                 "answers 0)\nprivate: GetProcessMemoryInfo's PrivateUsage, then the bytes checked (the API's, or "
-                "the committed private pages where it answers 0)\n");
-    std::printf("%-12s %8s %8s %8s %5s %5s %12s %12s %12s %10s\n", "sample", "seconds", "handles", "checked",
-                "GDI", "USER", "private", "checked", "working set", "history");
+                "the committed private pages where it answers 0)\nheap in use: the bytes in the busy blocks of every heap "
+                "of the process\n");
+    std::printf("%-12s %8s %8s %8s %5s %5s %12s %12s %12s %12s %10s\n", "sample", "seconds", "handles",
+                "checked", "GDI", "USER", "private", "checked", "working set", "heap in use", "history");
     Sample("start");
     bool ok = true;
     for (int n = 1; ok && n <= kWarmUpPushes; ++n)
@@ -371,9 +408,10 @@ int TSoak::Run() {
         std::printf("history rewound to its first line every %d steps\n", m_rewind);
     else
         std::printf("history holds every step: %d at the end\n", CurrentProject->History->Count() - 1);
-    std::printf("slack after the warm-up: %ld handles, %ld GDI objects, %ld USER objects, private bytes "
-                "the history's growth + %lld MiB\n",
-                kHandleSlack, kGdiSlack, kUserSlack, kMemorySlack >> 20);
+    std::printf("slack after the warm-up: %ld handles, %ld GDI objects, %ld USER objects, heap in use the "
+                "history's growth + %lld MiB, private bytes %lld x the history's growth + %lld MiB\n",
+                kHandleSlack, kGdiSlack, kUserSlack, kMemorySlack >> 20, kCommittedFactor,
+                kCommittedSlack >> 20);
     if (!Check())
         return 1;
     std::printf("soak: nothing grew\n");
