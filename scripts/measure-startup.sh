@@ -9,18 +9,9 @@
 #   window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(cd "${1:-$root/build/win64/bin}" 2>/dev/null && pwd) || {
-  echo "measure-startup: no folder ${1:-$root/build/win64/bin}; build the x86_64 programs first" >&2
-  exit 1
-}
-for exe in hostsim.exe kromix.exe; do
-  if [ ! -f "$BIN/$exe" ]; then
-    echo "measure-startup: $BIN/$exe is not built" >&2
-    exit 1
-  fi
-done
-WAIT_S=${WAIT_S:-120}
 source "$root/scripts/wine-env.sh"
+BIN=$(wine_bin_folder measure-startup "${1:-}" hostsim.exe kromix.exe)
+WAIT_S=${WAIT_S:-120}
 wine_env_start
 
 # Polls for a shown window whose name matches, until the deadline; xdotool's

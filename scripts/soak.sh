@@ -9,17 +9,8 @@
 #   change the counts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$(cd "${1:-$root/build/win64/bin}" 2>/dev/null && pwd) || {
-  echo "soak: no folder ${1:-$root/build/win64/bin}; build the x86_64 programs first" >&2
-  exit 1
-}
-for exe in hostsim.exe soak.exe; do
-  if [ ! -f "$BIN/$exe" ]; then
-    echo "soak: $BIN/$exe is not built (cmake --build build/win64 --target soak)" >&2
-    exit 1
-  fi
-done
 source "$root/scripts/wine-env.sh"
+BIN=$(wine_bin_folder soak "${1:-}" hostsim.exe soak.exe)
 wine_env_start
 
 start=$SECONDS

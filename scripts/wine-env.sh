@@ -4,6 +4,10 @@
 #   wine_env_start   sets WINEPREFIX, DISPLAY, WINELOADER and starts a wineserver;
 #                    returns 1, with the reason on stderr, when a step fails
 #   wine_env_stop    stops everything and removes the folder (also on exit)
+#   wine_bin_folder TOOL FOLDER EXE...
+#                    prints FOLDER's absolute path (default: build/win64/bin)
+#                    when it holds every EXE; else says which is missing,
+#                    naming TOOL, and returns 1
 # KROMIX_REAL_DISPLAY=1 uses the X server of $DISPLAY instead of a private one
 # (to watch the tests or the demo); it must be set and answer.
 
@@ -12,6 +16,24 @@ WINESERVER=/usr/lib/wine/wineserver
 # How long Xvfb and wineboot may take on a busy machine before it counts as failed.
 KROMIX_XVFB_START_S=${KROMIX_XVFB_START_S:-30}
 KROMIX_WINEBOOT_S=${KROMIX_WINEBOOT_S:-300}
+
+wine_bin_folder() {
+  local tool=$1 given=$2 folder exe
+  shift 2
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  folder=$(cd "${given:-$root/build/win64/bin}" 2>/dev/null && pwd) || {
+    echo "$tool: no folder ${given:-$root/build/win64/bin}; build the x86_64 programs first" >&2
+    return 1
+  }
+  for exe in "$@"; do
+    if [ ! -f "$folder/$exe" ]; then
+      echo "$tool: $folder/$exe is not built (cmake --build build/win64)" >&2
+      return 1
+    fi
+  done
+  echo "$folder"
+}
 
 wine_env_start() {
   KROMIX_TMP=$(mktemp -d /tmp/kromix-wine.XXXXXX)
