@@ -1,9 +1,17 @@
 #include "ui/suListBox.h"
 
+#include <algorithm>
+
+void CopyLines(std::vector<std::string>& to, const std::vector<std::string>& from) {
+    if (from.size() > to.capacity())
+        to.reserve(std::max(from.size(), 2 * to.capacity()));
+    to = from;
+}
+
 // The lines are copied into the list's own storage, which a long list keeps
 // from one setting to the next.
 void TListBox::SetItems(const std::vector<std::string>& items) {
-    m_items = items;
+    CopyLines(m_items, items);
     if (m_itemIndex >= static_cast<int>(m_items.size()))
         m_itemIndex = -1;
     Notify(TChange::Items);

@@ -376,9 +376,15 @@ protected:
         SendMessageA(window, WM_SETREDRAW, FALSE, 0);
         for (size_t i = m_shown.size(); i > same; --i)
             SendMessageA(window, LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+        // The window's item storage grows by doubling too; by itself it grows
+        // a few items at a time.
+        if (items.size() > m_reserved) {
+            m_reserved = std::max(items.size(), 2 * m_reserved);
+            SendMessageA(window, LB_INITSTORAGE, static_cast<WPARAM>(m_reserved - same), 0);
+        }
         for (size_t i = same; i < items.size(); ++i)
             SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
-        m_shown = items;
+        CopyLines(m_shown, items);
         SendMessageA(window, LB_SETCURSEL, static_cast<WPARAM>(Model().ItemIndex()), 0);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
         Invalidate(true);
@@ -386,6 +392,7 @@ protected:
 
 private:
     std::vector<std::string> m_shown;
+    size_t m_reserved = 0;
 };
 
 // A tab control whose pages are the model's tab sheets, laid over it as
