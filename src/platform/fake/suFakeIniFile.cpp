@@ -4,10 +4,14 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -23,25 +27,17 @@ std::string Trimmed(const std::string& text) {
 TFakeIniFile::TFakeIniFile(std::string path) : m_path(std::move(path)) {}
 
 // The first section and the first key of a name win, as with the platform's
-// reader; names compare without regard to letter case.
+// reader.
 const TFakeIniFile::TSection* TFakeIniFile::FindSection(const std::string& name) const {
-    const auto found = m_sectionIndex.find(Lower(name));
-    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
+    for (const TSection& section : m_sections) {
+        if (SameName(section.Name, name))
+            return &section;
+    }
+    return nullptr;
 }
 
 TFakeIniFile::TSection* TFakeIniFile::FindSection(const std::string& name) {
     return const_cast<TSection*>(static_cast<const TFakeIniFile*>(this)->FindSection(name));
-}
-
-TFakeIniFile::TSection& TFakeIniFile::AddSection(const std::string& name) {
-    m_sectionIndex.emplace(Lower(name), m_sections.size());
-    m_sections.push_back({name, {}, {}});
-    return m_sections.back();
-}
-
-void TFakeIniFile::TSection::Add(std::string key, std::string value) {
-    Index.emplace(Lower(key), Entries.size());
-    Entries.emplace_back(std::move(key), std::move(value));
 }
 
 std::string TFakeIniFile::ReadString(const std::string& section, const std::string& key,
@@ -49,8 +45,11 @@ std::string TFakeIniFile::ReadString(const std::string& section, const std::stri
     const TSection* found = FindSection(section);
     if (found == nullptr)
         return defaultValue;
-    const auto entry = found->Index.find(Lower(key));
-    return entry == found->Index.end() ? defaultValue : found->Entries[entry->second].second;
+    for (const auto& entry : found->Entries) {
+        if (SameName(entry.first, key))
+            return entry.second;
+    }
+    return defaultValue;
 }
 
 // A key already present keeps its place and takes the new value; a new key
@@ -61,13 +60,17 @@ bool TFakeIniFile::WriteString(const std::string& section, const std::string& ke
         return false;
     }
     TSection* target = FindSection(section);
-    if (target == nullptr)
-        target = &AddSection(section);
-    const auto entry = target->Index.find(Lower(key));
-    if (entry != target->Index.end())
-        target->Entries[entry->second] = {key, value};
-    else
-        target->Add(key, value);
+    if (target == nullptr) {
+        m_sections.push_back({section, {}});
+        target = &m_sections.back();
+    }
+    for (auto& entry : target->Entries) {
+        if (SameName(entry.first, key)) {
+            entry = {key, value};
+            return true;
+        }
+    }
+    target->Entries.emplace_back(key, value);
     return true;
 }
 
@@ -76,7 +79,6 @@ bool TFakeIniFile::WriteString(const std::string& section, const std::string& ke
 // skipped, as are keys before the first section.
 void TFakeIniFile::SetText(const std::string& text) {
     m_sections.clear();
-    m_sectionIndex.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -89,13 +91,15 @@ void TFakeIniFile::SetText(const std::string& text) {
         const std::string trimmed = Trimmed(line);
         if (!trimmed.empty() && trimmed[0] == '[') {
             const size_t close = trimmed.find(']');
-            AddSection(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            m_sections.push_back(
+                {trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1), {}});
             continue;
         }
         const size_t equals = trimmed.find('=');
         if (equals == std::string::npos || m_sections.empty())
             continue;
-        m_sections.back().Add(Trimmed(trimmed.substr(0, equals)), Trimmed(trimmed.substr(equals + 1)));
+        m_sections.back().Entries.emplace_back(Trimmed(trimmed.substr(0, equals)),
+                                               Trimmed(trimmed.substr(equals + 1)));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,21 +27,14 @@ public:
     int FailedWrites = 0;
 
 private:
-    // Names are looked up by their lower-case form; the index holds the first
-    // section or key of each name.
     struct TSection {
         std::string Name;
         std::vector<std::pair<std::string, std::string>> Entries;
-        std::unordered_map<std::string, size_t> Index;
-
-        void Add(std::string key, std::string value);
     };
 
     TSection* FindSection(const std::string& name);
     const TSection* FindSection(const std::string& name) const;
-    TSection& AddSection(const std::string& name);
 
     std::string m_path;
     std::vector<TSection> m_sections;
-    std::unordered_map<std::string, size_t> m_sectionIndex;
 };
