@@ -1,4 +1,6 @@
-# Cross build for 32-bit Windows, the shipped form. Nothing built here runs on this machine.
+# Cross build for 32-bit Windows, the shipped form; the test binaries run under
+# Wine's 32-bit loader (Debian package wine32:i386) in the same prefix as the
+# 64-bit ones.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(triplet i686-w64-mingw32)
@@ -10,3 +12,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)

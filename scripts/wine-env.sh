@@ -1,8 +1,11 @@
 # Sourced by the test, demo and measuring scripts: a private Wine prefix and a
 # private Xvfb server, all in a temporary folder that is removed on exit. The
 # windows stay off the user's desktop and xdotool never takes their mouse.
-#   wine_env_start   sets WINEPREFIX, DISPLAY, WINELOADER and starts a wineserver;
-#                    returns 1, with the reason on stderr, when a step fails
+#   wine_env_start [LOADER]
+#                    sets WINEPREFIX, DISPLAY, WINELOADER (LOADER, by default
+#                    wine64; $WINE32 for the 32-bit programs) and starts a
+#                    wineserver; returns 1, with the reason on stderr, when a
+#                    step fails
 #   wine_env_stop    stops everything and removes the folder (also on exit)
 #   wine_bin_folder TOOL FOLDER EXE...
 #                    prints FOLDER's absolute path (default: build/win64/bin)
@@ -12,6 +15,7 @@
 # (to watch the tests or the demo); it must be set and answer.
 
 WINE64=/usr/lib/wine/wine64
+WINE32=/usr/lib/wine/wine  # the 32-bit loader (Debian package wine32:i386)
 WINESERVER=/usr/lib/wine/wineserver
 # How long Xvfb and wineboot may take on a busy machine before it counts as failed.
 KROMIX_XVFB_START_S=${KROMIX_XVFB_START_S:-30}
@@ -40,7 +44,9 @@ wine_env_start() {
   export WINEPREFIX="$KROMIX_TMP/prefix"
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  export WINELOADER=$WINE64
+  # Wine starts every further program through this loader (the other
+  # machine's loader for a program of the other machine).
+  export WINELOADER=${1:-$WINE64}
   trap wine_env_stop EXIT
 
   if [ "${KROMIX_REAL_DISPLAY:-0}" = 1 ]; then
@@ -63,6 +69,13 @@ wine_env_start() {
   if [ "$status" -ne 0 ]; then
     echo "wine-env: wineboot --init failed (exit $status$( [ "$status" = 124 ] && echo ", no end within ${KROMIX_WINEBOOT_S} s")) in $WINEPREFIX; its output:" >&2
     tail -n 40 "$KROMIX_TMP/wineboot.log" >&2
+    return 1
+  fi
+  # 32-bit programs need the prefix's syswow64, which wineboot makes only when
+  # the 32-bit loader is installed and runs; without it they fail with "could
+  # not load kernel32.dll".
+  if [ "$WINELOADER" = "$WINE32" ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+    echo "wine-env: the prefix $WINEPREFIX has no syswow64, so 32-bit programs cannot run in it (is $WINE32, package wine32:i386, installed and able to run?)" >&2
     return 1
   fi
   # Without these fonts Tahoma falls back to another face and caption buttons lose their glyphs.

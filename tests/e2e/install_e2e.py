@@ -25,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (WINE, Failure, Session, centre, click, log, windows_path,  # noqa: E402
+from palette_e2e import (WINE, WINE_PACKAGE, Failure, Session, centre, click, log, windows_path,  # noqa: E402
                          xdo)
 
 WINDOW_TITLE = "Palette Manipulator plugin V0.9 beta"
@@ -144,7 +144,7 @@ def main():
         if not shutil.which(tool):
             problems.append(f"{tool} is not on PATH (Debian package {package})")
     if not os.path.exists(WINE):
-        problems.append(f"the Wine loader {WINE} is missing (Debian package wine64)")
+        problems.append(f"the Wine loader {WINE} is missing (Debian package {WINE_PACKAGE})")
     for variable, what in (("DISPLAY", "no X server"), ("WINEPREFIX", "no private Wine prefix")):
         if not os.environ.get(variable):
             problems.append(f"{variable} is not set: {what}")

@@ -45,7 +45,10 @@ import subprocess
 import sys
 import time
 
+# The loader of the programs' machine: wine64, or the 32-bit "wine" for the
+# shipped 32-bit build (the build's CTest entries set WINELOADER).
 WINE = os.environ.get("WINELOADER") or "/usr/lib/wine/wine64"
+WINE_PACKAGE = "wine64" if WINE.endswith("64") else "wine32:i386"
 HOST_TITLE = "Quelmar V5"
 PLUGIN_TITLE = "Palette Editor"
 SAMPLE_FRAMES = 8
@@ -1053,7 +1056,7 @@ def missing_environment(bin_dir):
         if not shutil.which(tool):
             problems.append(f"{tool} is not on PATH (Debian package {package})")
     if not os.path.exists(WINE):
-        problems.append(f"the Wine loader {WINE} is missing (Debian package wine64)")
+        problems.append(f"the Wine loader {WINE} is missing (Debian package {WINE_PACKAGE})")
     if not os.environ.get("DISPLAY"):
         problems.append("DISPLAY is not set: no X server to run the windows in")
     if not os.environ.get("WINEPREFIX"):
