@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "imaging/apFrameBitmap8.h"
+#include "imaging/apOklabNearestColorIndex.h"
 #include "imaging/apPixelTranslation.h"
 #include "imaging/apRGBNearestColorIndex.h"
 #include "imaging/suBitmapStatistics.h"
@@ -97,14 +98,17 @@ void BM_RemapNothingChanged(benchmark::State& state) {
     }
 }
 
-// The nearest-entry look-ups of one remap alone: 256 changed entries.
+// The nearest-entry look-ups of one remap alone: 256 changed entries (range 1:
+// 0 = by RGB distance, 1 = by perceived colour).
 void BM_RemapTable(benchmark::State& state) {
     const std::vector<uint8_t> before = BasePalette();
     const std::vector<uint8_t> after = NewPalette(state.range(0));
     uint32_t colors[256];
     for (int i = 0; i < 256; ++i)
         colors[i] = before[i * 4] | (before[i * 4 + 1] << 8) | (before[i * 4 + 2] << 16);
-    TRGBNearestColorIndex service;
+    TRGBNearestColorIndex rgb;
+    TOklabNearestColorIndex perceptual;
+    INearestColorIndex& service = state.range(1) ? static_cast<INearestColorIndex&>(perceptual) : rgb;
     uint8_t indices[256];
     for (auto _ : state) {
         service.FindNearest(after.data(), colors, 256, indices);
@@ -177,7 +181,10 @@ BENCHMARK(BM_TranslateVariant)
     ->Args({0, 320, 200})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapNothingChanged)->ArgNames({"w", "h"})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RemapTable)->ArgNames({"gone"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemapTable)
+    ->ArgNames({"gone", "perceptual"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddBitmap)
     ->ArgNames({"w", "h", "flat"})
     ->Args({4096, 4096, 0})

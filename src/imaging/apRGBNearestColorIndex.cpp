@@ -1,6 +1,7 @@
 #include "imaging/apRGBNearestColorIndex.h"
 
-#include <cstring>
+#include "imaging/apExactColorTable.h"
+
 #include <optional>
 
 #if defined(__SSE2__)
@@ -10,53 +11,6 @@
 namespace {
 
 constexpr int kEntries = 256;
-constexpr int kHashSlots = 1024; // power of two, at most a quarter full
-constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
-
-inline uint32_t PackedAt(const uint8_t* entries, int index) {
-    const uint8_t* e = entries + index * 4;
-    return e[0] | (e[1] << 8) | (e[2] << 16);
-}
-
-inline uint32_t HashSlot(uint32_t color) {
-    return (color * 0x9E3779B1u) >> 22;
-}
-
-// Entry colours by exact value, keeping the lowest index of each colour. Most
-// remaps follow moves, swaps, flips and sorts, where every old colour is still
-// in the new palette: those colours are answered by one probe here.
-class TExactColorTable {
-public:
-    explicit TExactColorTable(const uint8_t* entries) {
-        std::memset(m_keys, 0xFF, sizeof m_keys);
-        for (int i = 0; i < kEntries; ++i) {
-            const uint32_t color = PackedAt(entries, i);
-            uint32_t slot = HashSlot(color);
-            while (m_keys[slot] != kEmptySlot && m_keys[slot] != color)
-                slot = (slot + 1) & (kHashSlots - 1);
-            if (m_keys[slot] == kEmptySlot) {
-                m_keys[slot] = color;
-                m_indices[slot] = static_cast<uint8_t>(i);
-            }
-        }
-    }
-
-    // The lowest index holding color, or -1.
-    int Find(uint32_t color) const {
-        uint32_t slot = HashSlot(color);
-        while (m_keys[slot] != kEmptySlot) {
-            if (m_keys[slot] == color)
-                return m_indices[slot];
-            slot = (slot + 1) & (kHashSlots - 1);
-        }
-        return -1;
-    }
-
-private:
-    uint32_t m_keys[kHashSlots];
-    uint8_t m_indices[kHashSlots];
-};
-
 #if defined(__SSE2__)
 // The palette's channels in separate 16-bit lanes, eight entries per vector.
 struct TChannelPlanes {

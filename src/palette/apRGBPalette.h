@@ -15,7 +15,17 @@ constexpr int kPaletteBytes = 1024;
 // The top N bits of a byte set, for N = 0..8.
 extern const uint8_t ChannelMask[9];
 
-enum class SortKind { skBrightness = 0, skHue = 1, skSaturation = 2, skColor = 3, skPopularity = 4 };
+// The last two sort by how colours look: perceived lightness (OKLab with the
+// toe correction) and perceived hue (OkLCH), both keeping equal keys in order.
+enum class SortKind {
+    skBrightness = 0,
+    skHue = 1,
+    skSaturation = 2,
+    skColor = 3,
+    skPopularity = 4,
+    skLightness = 5,
+    skPerceptualHue = 6
+};
 
 // One 256-colour palette: 1024 bytes of red, green, blue, flags, plus the
 // colour depth per channel that single-colour writes quantise to. An index
@@ -41,6 +51,7 @@ public:
     // Range operations.
     void RampRGB(int first, int count);
     void RampHSB(int first, int count);
+    void RampOklab(int first, int count);
     void FlipRange(int first, int last, IndexMap& map);
     void FlipSelection(const SelectionFlags& flags, int columns, IndexMap& map);
     void GrayColors(const SelectionFlags& flags);
@@ -56,6 +67,14 @@ public:
     static int GrayValue(int r, int g, int b);
     static int BrightnessChannel(int c, int k);
     static int ContrastChannel(int c, int k);
+
+    // Perceptual colour: OKLab from 8-bit sRGB, and OkLCH (lightness, chroma,
+    // hue in degrees). The way back rounds each channel to the nearest byte.
+    static void RGBToOklab(int r, int g, int b, double& L, double& a, double& bb);
+    static void OklabToRGB(double L, double a, double bb, int& r, int& g, int& b);
+    static void RGBToOklch(int r, int g, int b, double& L, double& chroma, double& hue);
+    static void OklchToRGB(double L, double chroma, double hue, int& r, int& g, int& b);
+    static double ToeLightness(double L);
 
     // Channel depth (class-level).
     static int StretchChannel(int value, int bits);

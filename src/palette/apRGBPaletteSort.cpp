@@ -27,6 +27,32 @@ int SortKey(SortKind kind, const Rgb& c, int32_t count) {
     }
 }
 
+// The order of the perceptual sorts, first to last: lightest first by the
+// toe-corrected OKLab lightness; or colours by OkLCH hue going down (as the
+// hue sort goes), then the near-greys, whose hue means nothing, lightest first.
+struct PerceptualKey {
+    bool grey;
+    double primary;
+};
+
+constexpr double kGreyChroma = 0.02;
+
+PerceptualKey PerceptualKeyOf(SortKind kind, const Rgb& c) {
+    double L, chroma, hue;
+    TRGBPalette::RGBToOklch(c.r, c.g, c.b, L, chroma, hue);
+    if (kind == SortKind::skLightness)
+        return {false, TRGBPalette::ToeLightness(L)};
+    if (chroma < kGreyChroma)
+        return {true, L};
+    return {false, hue};
+}
+
+bool ComesFirst(const PerceptualKey& x, const PerceptualKey& y) {
+    if (x.grey != y.grey)
+        return !x.grey;
+    return x.primary > y.primary;
+}
+
 int SquaredDistance(const Rgb& a, const Rgb& b) {
     return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
 }
@@ -61,7 +87,30 @@ void TRGBPalette::SortColors(int first, int last, SelectionFlags selection, Sort
     for (int p = first; p <= last; ++p)
         GetRGB(p, arrangement[p].r, arrangement[p].g, arrangement[p].b);
 
-    if (kind == SortKind::skColor) {
+    if (kind == SortKind::skLightness || kind == SortKind::skPerceptualHue) {
+        // A stable sort: equal keys keep their order. The taking-part
+        // positions, in ascending order, receive the sorted colours.
+        struct Item {
+            Rgb color;
+            int32_t from;
+            PerceptualKey key;
+        };
+        int positions[kPaletteEntries];
+        Item items[kPaletteEntries];
+        int n = 0;
+        for (int p = first; p <= last; ++p) {
+            if (!takesPart[p])
+                continue;
+            items[n] = {arrangement[p], p, PerceptualKeyOf(kind, arrangement[p])};
+            positions[n++] = p;
+        }
+        std::stable_sort(items, items + n,
+                         [](const Item& x, const Item& y) { return ComesFirst(x.key, y.key); });
+        for (int k = 0; k < n; ++k) {
+            arrangement[positions[k]] = items[k].color;
+            map[positions[k]] = items[k].from;
+        }
+    } else if (kind == SortKind::skColor) {
         // A nearest-neighbour chain from white puts similar colours side by
         // side. Scanning upward and replacing only on a strictly smaller
         // distance lets the lowest position win ties; every distance lies

@@ -61,6 +61,27 @@ void TRGBPalette::RampHSB(int first, int count) {
     }
 }
 
+// The inner entries lie on the straight line between the ends in OKLab, so
+// the ramp's lightness changes evenly to the eye and its middle keeps the
+// ends' colourfulness; a point outside sRGB comes in at its own lightness and
+// hue. SetColor then applies the channel depth.
+void TRGBPalette::RampOklab(int first, int count) {
+    const int n = RampLength(first, count);
+    if (n <= 2)
+        return;
+    int r, g, b;
+    double L0, a0, b0, L1, a1, b1;
+    GetRGB(first, r, g, b);
+    RGBToOklab(r, g, b, L0, a0, b0);
+    GetRGB(first + n - 1, r, g, b);
+    RGBToOklab(r, g, b, L1, a1, b1);
+    for (int i = 1; i <= n - 2; ++i) {
+        const double x = static_cast<double>(i) / (n - 1);
+        OklabToRGB(L0 + (L1 - L0) * x, a0 + (a1 - a0) * x, b0 + (b1 - b0) * x, r, g, b);
+        SetColor(first + i, PackRGB(r, g, b));
+    }
+}
+
 // A negative first index stands for the whole palette; a last index past the
 // end is taken as 255. Whole entries move, flags included.
 void TRGBPalette::FlipRange(int first, int last, IndexMap& map) {

@@ -36,8 +36,9 @@ IndexMap Sort(TRGBPalette& p, int first, int last, SelectionFlags selection, Sor
     return map;
 }
 
-const SortKind kAllKinds[] = {SortKind::skBrightness, SortKind::skHue, SortKind::skSaturation,
-                              SortKind::skColor, SortKind::skPopularity};
+const SortKind kAllKinds[] = {SortKind::skBrightness,   SortKind::skHue,        SortKind::skSaturation,
+                              SortKind::skColor,        SortKind::skPopularity, SortKind::skLightness,
+                              SortKind::skPerceptualHue};
 
 } // namespace
 
@@ -203,4 +204,35 @@ TEST(ColorSort, NothingTakingPartLeavesThePaletteAlone) {
         }
         EXPECT_EQ(std::memcmp(p.Entries(), TRGBPalette().Entries(), kPaletteBytes), 0);
     }
+}
+
+// Pure blue looks mid-light though its grey value is among the near-blacks;
+// the perceived lightness puts it there. Equal keys keep their order.
+TEST(ColorSort, PerceivedLightnessSortsByHowLightColoursLook) {
+    TRGBPalette p;
+    SetWebColors(p, 0, {0x000000, 0x3C3C3C, 0x0000FF, 0xFFFFFF, 0x3C3C3C});
+    Sort(p, 0, 4, SelectionFlags{}, SortKind::skBrightness);
+    EXPECT_EQ(WebColors(p, 0, 5), (std::vector<uint32_t>{0xFFFFFF, 0x3C3C3C, 0x3C3C3C, 0x0000FF, 0x000000}));
+
+    SetWebColors(p, 0, {0x000000, 0x3C3C3C, 0x0000FF, 0xFFFFFF, 0x3C3C3C});
+    const IndexMap map = Sort(p, 0, 4, SelectionFlags{}, SortKind::skLightness);
+    EXPECT_EQ(WebColors(p, 0, 5), (std::vector<uint32_t>{0xFFFFFF, 0x0000FF, 0x3C3C3C, 0x3C3C3C, 0x000000}));
+    EXPECT_EQ((std::vector<int>(map.begin(), map.begin() + 5)), (std::vector<int>{3, 2, 1, 4, 0}));
+}
+
+// Colours by hue going down as the hue sort goes (blue, green, red), the
+// near-greys behind them lightest first, equal colours in their order; without
+// a range only the selected cells take part.
+TEST(ColorSort, PerceivedHuePutsGreysLastLightestFirst) {
+    TRGBPalette p;
+    SetWebColors(p, 0, {0x808080, 0xFF0000, 0x202020, 0x00FF00, 0xFF0000, 0x0000FF, 0xFFFFFF, 0x818180});
+    const IndexMap map = Sort(p, 0, 7, SelectionFlags{}, SortKind::skPerceptualHue);
+    EXPECT_EQ(WebColors(p, 0, 8), (std::vector<uint32_t>{0x0000FF, 0x00FF00, 0xFF0000, 0xFF0000, 0xFFFFFF,
+                                                         0x818180, 0x808080, 0x202020}));
+    EXPECT_EQ(map[2], 1);
+    EXPECT_EQ(map[3], 4);
+
+    SetWebColors(p, 0, {0xFF0000, 0x123456, 0x0000FF});
+    Sort(p, -1, -1, Select({0, 2}), SortKind::skPerceptualHue);
+    EXPECT_EQ(WebColors(p, 0, 3), (std::vector<uint32_t>{0x0000FF, 0x123456, 0xFF0000}));
 }
