@@ -384,6 +384,7 @@ private:
     bool CanEditPalette() const;
     bool RunSingleColorDialog(int index);
     bool IsLinearRange() const;
+    void ApplyVisibleSelectionMode();
     void RecordOperation(const char* name);
     void FinishLiveEdit();
     void CommitColorAdjustment();

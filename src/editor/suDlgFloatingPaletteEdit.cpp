@@ -366,39 +366,52 @@ void TDlgFloatingPalette::PaintboxPaletteMouseLeave() {
 
 // ---- Selection modes and drag operations
 
+// The grid selects as the visible tab's buttons say, however a button got
+// pressed: the settings press the buttons of hidden tabs too, and a hidden
+// tab's mode would otherwise rule the grid under the visible tab's buttons.
+// The other tabs leave the mode alone; the Edit and contrast tabs set it when
+// they show.
+void TDlgFloatingPalette::ApplyVisibleSelectionMode() {
+    const TTabSheet* tab = PageControlModes.ActivePage();
+    if (tab == &tabSheetEdit)
+        Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCE, btnRectangleSelectionCE));
+    else if (tab == &tabsheetContrast)
+        Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCT, btnRectangleSelectionCT));
+}
+
 void TDlgFloatingPalette::btnSingleSelectCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRangeSelectionCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRectangleSelectionCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnSingleSelectCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRangeSelectionCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRectangleSelectionCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
