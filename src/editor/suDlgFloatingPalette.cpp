@@ -424,6 +424,7 @@ void TDlgFloatingPalette::BindEvents() {
     editWebColor.OnChange = [this] { editWebColorChange(); };
     editWebColor.OnEnter = [this] { editWebColorEnter(); };
     editWebColor.OnExit = [this] { editWebColorExit(); };
+    editWebColor.OnKeyDown = [this](TKey& key, TShiftState shift) { editWebColorKeyDown(key, shift); };
 
     btnSingleSelectCE.OnClick = [this] { btnSingleSelectCEClick(); };
     btnRangeSelectionCE.OnClick = [this] { btnRangeSelectionCEClick(); };

@@ -203,6 +203,7 @@ public:
     void editWebColorChange();
     void editWebColorEnter();
     void editWebColorExit();
+    void editWebColorKeyDown(TKey& key, TShiftState shift);
     void btnSingleSelectCEClick();
     void btnRangeSelectionCEClick();
     void btnRectangleSelectionCEClick();

@@ -462,6 +462,16 @@ void TDlgFloatingPalette::editWebColorExit() {
     UpdateWebColorEdit();
 }
 
+// Enter in the field ends the typing as leaving it does, and is kept from the
+// default button: a user who confirms a typed code means the colour, not the
+// end of the session. The focus stays, so the next code starts a new step.
+void TDlgFloatingPalette::editWebColorKeyDown(TKey& key, TShiftState shift) {
+    if (key != kKeyReturn || shift.ctrl || shift.alt)
+        return;
+    key = 0;
+    editWebColorExit();
+}
+
 // ---- Contrast tab
 
 // Every bar change rebuilds the adjusted colours from the base palette; the

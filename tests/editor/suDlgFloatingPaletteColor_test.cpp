@@ -211,6 +211,33 @@ TEST_F(DlgFloatingPaletteColor, WebColorFieldAppliesTypedCodes) {
     EXPECT_EQ(Color(5), Rgb(5, 250, 185));
 }
 
+// Enter in the web field ends the typing as leaving the field does: the code
+// is stored, the step recorded, and the window stays open with the field
+// focused for the next code. Elsewhere Enter is still "Ok".
+TEST_F(DlgFloatingPaletteColor, EnterInTheWebFieldEndsTheTypingNotTheSession) {
+    int okClicks = 0;
+    form->btnOverallOk.OnClick = [&] { ++okClicks; };
+    form->editWebColor.SetFocus();
+    form->editWebColor.TextChangedByUser("12a");
+    EXPECT_TRUE(form->KeyDown(kKeyReturn, {}));
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(form->ModalResult(), TModalResult::None);
+    EXPECT_TRUE(form->editWebColor.Focused());
+    EXPECT_EQ(Color(5), Rgb(0x12, 0xA0, 0));
+    EXPECT_EQ(form->editWebColor.Text(), "12A000");
+    EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"..", "Change color (web code)"}));
+
+    form->editWebColor.TextChangedByUser("0000FF");
+    form->KeyDown(kKeyReturn, {});
+    EXPECT_EQ(HistoryLines().size(), 3u);
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Color(5), Rgb(0x12, 0xA0, 0));
+
+    FocusElsewhere();
+    form->KeyDown(kKeyReturn, {});
+    EXPECT_EQ(okClicks, 1);
+}
+
 // Typed codes land on the channel's levels, on the HSB tab as on the RGB tab.
 TEST_F(DlgFloatingPaletteColor, WebCodesLandOnTheChannelLevels) {
     WorkingPalette->GreenBits = 3;
