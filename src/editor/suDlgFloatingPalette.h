@@ -374,6 +374,8 @@ private:
 
     // ---- Colour tabs (suDlgFloatingPaletteColor.cpp)
     void ChangeRGBChannel(TScrollBar& slider, int bits, int channel);
+    void SetRGBChannel(TScrollBar& slider, int channel, int value);
+    void SetChannelFromBar(TScrollBar& slider, const TImage& bar, int x, int channel);
     void ChangeHSBComponent(TScrollBar& slider);
     void SetSliderFromBar(TScrollBar& slider, const TImage& bar, int x, int range);
     void RecordColorEdit(const char* name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -311,8 +312,9 @@ TEST_F(DlgFloatingPaletteColor, OpenEditsAreRecordedBeforeUndoAndTabChanges) {
 TEST_F(DlgFloatingPaletteColor, BarsSetTheirSliders) {
     const int w = form->ImageRedRange.Width();
     form->ImageRedRange.MouseDown(TMouseButton::Right, {}, w / 2, 2);
-    EXPECT_EQ(form->RScroll.Position(), w / 2 * 255 / w);
-    EXPECT_EQ(Color(5) & 0xFF, static_cast<uint32_t>(w / 2 * 255 / w));
+    const int middle = static_cast<int>(form->ImageRedRange.Picture().Pixel(w / 2, 0) >> 16 & 0xFF);
+    EXPECT_EQ(form->RScroll.Position(), middle);
+    EXPECT_EQ(Color(5) & 0xFF, static_cast<uint32_t>(middle));
     TShiftState left;
     left.left = true;
     form->ImageGreenRange.MouseMove(left, w + 40, 2);
@@ -328,6 +330,44 @@ TEST_F(DlgFloatingPaletteColor, BarsSetTheirSliders) {
     EXPECT_EQ(form->HueScroll.Position(), (hw - 1) * 359 / hw);
     form->ImageBrightRange.MouseDown(TMouseButton::Left, {}, hw, 2);
     EXPECT_EQ(form->BrightScroll.Position(), 100);
+}
+
+// Below 8 bits a click or drag on an RGB bar gives the level the bar shows
+// under the pointer, wherever the slider stood (its stepping rule moves one
+// level from there); the slider's arrows still step level by level.
+TEST_F(DlgFloatingPaletteColor, BarsGiveTheLevelTheyShowAtEveryDepth) {
+    WorkingPalette->RedBits = 2;
+    WorkingPalette->BlueBits = 3;
+    form->UpdateChannelLabels();
+    const int w = form->ImageRedRange.Width();
+    const auto shownRed = [&](int x) {
+        return static_cast<int>(form->ImageRedRange.Picture().Pixel(std::clamp(x, 0, w - 1), 0) >> 16 & 0xFF);
+    };
+    int firstOf85 = 0;
+    while (shownRed(firstOf85) == 0)
+        ++firstOf85;
+    ASSERT_EQ(shownRed(firstOf85), 85);
+    for (int x : {w - 1, 0, firstOf85, firstOf85 - 1, w / 2, w + 30, -5, 3 * w / 4}) {
+        const int shown = x >= w ? 255 : shownRed(x);
+        form->ImageRedRange.MouseDown(TMouseButton::Left, {}, x, 2);
+        EXPECT_EQ(static_cast<int>(Color(5) & 0xFF), shown) << "click at " << x;
+        EXPECT_EQ(form->RLabel.Caption(), std::to_string(shown));
+    }
+    EXPECT_EQ(shownRed(w - 1), 255);
+
+    TShiftState held;
+    held.left = true;
+    const int bw = form->ImageBlueRange.Width();
+    for (int x : {bw - 1, bw / 3, 1}) {
+        const int shown = static_cast<int>(form->ImageBlueRange.Picture().Pixel(x, 0) & 0xFF);
+        form->ImageBlueRange.MouseMove(held, x, 2);
+        EXPECT_EQ(static_cast<int>(Color(5) >> 16 & 0xFF), shown) << "drag to " << x;
+    }
+
+    form->ImageRedRange.MouseDown(TMouseButton::Left, {}, firstOf85, 2);
+    form->RScroll.SetFocus();
+    Step(form->RScroll, 1);
+    EXPECT_EQ(Color(5) & 0xFF, 170u);
 }
 
 // The RGB bars show the channel's levels at its depth with the other channels
