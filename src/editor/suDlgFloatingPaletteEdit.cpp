@@ -82,8 +82,10 @@ void TDlgFloatingPalette::FinishLiveEdit() {
     FinishColorEdit();
 }
 
-// The adjustment is recorded as one step when the contrast tab is left (or a
-// history move needs the palette settled): the unadjusted palette is what the
+// The adjustment is recorded as one step when the contrast tab is left, when
+// the selection changes (the bars act on the selected cells, so a cell leaving
+// the selection would lose the adjustment the host already shows) or when a
+// history move needs the palette settled: the unadjusted palette is what the
 // step restores, the adjusted one becomes the new base with all bars at zero.
 void TDlgFloatingPalette::CommitColorAdjustment() {
     if (PageControlModes.ActivePage() != &tabsheetContrast || !CanEditPalette())
@@ -235,6 +237,8 @@ void TDlgFloatingPalette::PaintboxPaletteMouseDown(TMouseButton button, TShiftSt
     } else if (tab == &tabsheetContrast) {
         Dragging = false;
         DragAnchor = i;
+        if (button == TMouseButton::Left || button == TMouseButton::Middle)
+            CommitColorAdjustment();
         if (button == TMouseButton::Left) {
             if (single)
                 Display.SetSelected(!shift.ctrl, i);
@@ -274,6 +278,7 @@ void TDlgFloatingPalette::PaintboxPaletteMouseMove(TShiftState shift, int x, int
             if (WorkingPalette)
                 WorkingPalette->SetPalette(Display.ShownPalette.Entries());
         } else if (tab == &tabsheetContrast) {
+            CommitColorAdjustment();
             if (single)
                 Display.SetSelected(!shift.ctrl, i);
             else
@@ -288,6 +293,7 @@ void TDlgFloatingPalette::PaintboxPaletteMouseMove(TShiftState shift, int x, int
             Display.Redraw();
             PaintPaletteGrid();
         } else if (tab == &tabsheetContrast) {
+            CommitColorAdjustment();
             Display.SetSelected(false, i);
             Display.Redraw();
             PaintPaletteGrid();
@@ -612,6 +618,7 @@ void TDlgFloatingPalette::ActionSelectAllExecute() {
         btnRangeSelectionCE.SetDown(true);
         btnRangeSelectionCEClick();
     } else if (tab == &tabsheetContrast) {
+        CommitColorAdjustment();
         btnRangeSelectionCT.SetDown(true);
         btnRangeSelectionCTClick();
     } else {
@@ -627,6 +634,7 @@ void TDlgFloatingPalette::ActionSelectAllExecute() {
 
 void TDlgFloatingPalette::ActionSelectNoneExecute() {
     CancelPendingOperation();
+    CommitColorAdjustment();
     Display.ClearSelection();
     Display.Redraw();
     PaintPaletteGrid();
@@ -635,6 +643,7 @@ void TDlgFloatingPalette::ActionSelectNoneExecute() {
 
 void TDlgFloatingPalette::ActionInvertSelectionExecute() {
     CancelPendingOperation();
+    CommitColorAdjustment();
     Display.InvertSelection();
     Display.Redraw();
     PaintPaletteGrid();

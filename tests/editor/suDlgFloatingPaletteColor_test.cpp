@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -440,6 +441,45 @@ TEST_F(DlgFloatingPaletteColor, ContrastBarsAdjustTheSelectionAndRecordOnLeaving
     EXPECT_EQ(Color(40), Rgb(0, 255, 0));
     EXPECT_EQ(form->HueScrollCT.Position(), 0);
     form->ActionUndo.Execute();
+    EXPECT_EQ(Colors(), before);
+}
+
+// A selection change on the contrast tab first records the open adjustment as
+// its own step and puts the bars back to 0, so the colour the host was shown
+// stays when the cell leaves the selection; each way of changing the selection
+// does so.
+TEST_F(DlgFloatingPaletteColor, SelectionChangeKeepsTheOpenAdjustment) {
+    const std::vector<std::function<void()>> changes = {
+        [&] { ClickCell(41); },
+        [&] { form->PaintboxPalette.MouseDown(TMouseButton::Middle, {}, 8 * kCell + 1, 2 * kCell + 1); },
+        [&] { form->ActionSelectNone.Execute(); },
+        [&] { form->ActionInvertSelection.Execute(); },
+        [&] { form->ActionSelectAll.Execute(); },
+    };
+    WorkingPalette->SetRGB(40, 255, 0, 0);
+    form->RefreshPaletteGrid();
+    const std::vector<uint32_t> before = Colors();
+    ShowTab(form->tabsheetContrast);
+    for (size_t k = 0; k < changes.size(); ++k) {
+        SCOPED_TRACE(k);
+        form->ActionSelectNone.Execute();
+        ClickCell(40);
+        form->HueScrollCT.SetPosition(120);
+        EXPECT_EQ(Color(40), Rgb(0, 255, 0));
+        changes[k]();
+        EXPECT_EQ(form->HueScrollCT.Position(), 0);
+        EXPECT_EQ(form->lblHueCT.Caption(), "0");
+        EXPECT_EQ(HistoryLines().back(), "Modify hue/sat/brightness/contrast");
+        EXPECT_EQ(HistoryLines().size(), 2u);
+        EXPECT_EQ(Color(40), Rgb(0, 255, 0));
+        form->ActionUndo.Execute();
+        EXPECT_EQ(Colors(), before);
+        EXPECT_EQ(HistoryLines().size(), 2u); // the step stays for redo
+        ShowTab(form->TabSheetRGB);
+        ShowTab(form->tabsheetContrast);
+        form->ListBoxOperationHistory.SetItemIndex(0);
+    }
+    ShowTab(form->TabSheetRGB);
     EXPECT_EQ(Colors(), before);
 }
 
