@@ -96,6 +96,7 @@ public:
     TSpeedButton btnShowUnusedColorsCE{&PanelColorEdit};
     TSpeedButton btnSelectUnusedColorsCE{&PanelColorEdit};
     TSpeedButton btnMenuColorEdit{&PanelColorEdit};
+    TSpeedButton btnBlackenColors{&PanelColorEdit};
     TSpeedButton btnOkCE{&PanelColorEdit};
     TSpeedButton btnCancelCE{&PanelColorEdit};
 

@@ -489,6 +489,22 @@ TEST_F(DlgFloatingPaletteEdit, DoubleClickRecordsTheSingleColorDialogsChange) {
     EXPECT_EQ(WorkingPalette->GetColor(12), old12);
 }
 
+// The Blacken button of the Edit tab is offered with a selection and makes
+// one step that undo takes back.
+TEST_F(DlgFloatingPaletteEdit, BlackenButtonBlackensTheSelection) {
+    form->UpdateEditButtons();
+    EXPECT_FALSE(form->btnBlackenColors.Enabled());
+    const std::vector<uint32_t> before = Colors();
+    SelectRange(5, 7);
+    ASSERT_TRUE(form->btnBlackenColors.Enabled());
+    form->btnBlackenColors.Click();
+    for (int i = 0; i < kPaletteEntries; ++i)
+        EXPECT_EQ(Colors()[i], i >= 5 && i <= 7 ? 0u : before[i]) << i;
+    EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"..", "Blacken colors"}));
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Colors(), before);
+}
+
 // The unused colours are selected in single mode and marked on request; the mode
 // buttons and the tab shows set the grid's selection mode, menu and overlays.
 TEST_F(DlgFloatingPaletteEdit, UnusedColorsAndTabShows) {

@@ -582,7 +582,7 @@ public:
         else if ((Hot() || !b.Flat()) && b.Enabled())
             DrawEdge(dc, &edge, b.Flat() ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
         const int shift = sunken ? 1 : 0;
-        const std::string caption = b.Caption();
+        const std::string caption = b.ShowCaption() ? b.Caption() : std::string();
         int glyphWidth = 0;
         if (b.HasGlyph()) {
             const TPixelImage& g = b.Glyph();
