@@ -227,6 +227,11 @@ protected:
         SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     }
     std::optional<std::string> ShownText() const override { return Model().Text(); }
+    void SyncState() override {
+        TWin32PeerOf::SyncState();
+        if (Model().AllSelected())
+            SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    }
 };
 
 // An edit field with up-down arrows at its right end, in a window of their
