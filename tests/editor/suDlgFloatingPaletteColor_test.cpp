@@ -213,6 +213,41 @@ TEST_F(DlgFloatingPaletteColor, WebColorFieldAppliesTypedCodes) {
     EXPECT_EQ(Color(5), Rgb(5, 250, 185));
 }
 
+// On the HSB tab the second press of a double click leaves the sliders as the
+// first left them (a hue set on a grey stays), and the single colour dialog
+// opens on the clicked entry; a cancelled dialog records nothing.
+TEST_F(DlgFloatingPaletteColor, HsbDoubleClickLeavesTheSlidersAndOpensTheDialog) {
+    WorkingPalette->SetRGB(9, 255, 255, 255);
+    form->RefreshPaletteGrid();
+    ShowTab(form->TabSheetHSV);
+    int opened = -1;
+    int hueWhenOpened = -1;
+    form->EditSingleColor = [&](int index) {
+        opened = index;
+        hueWhenOpened = form->HueScroll.Position();
+        return false;
+    };
+    const int x = 9 * kCell + 2, y = 2;
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, x, y);
+    form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, x, y);
+    EXPECT_EQ(form->Display.GetFocusedIndex(), 9);
+    form->HueScroll.SetPosition(200);
+    EXPECT_EQ(Color(9), Rgb(255, 255, 255));
+    TShiftState dbl;
+    dbl.dbl = true;
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, dbl, x, y);
+    EXPECT_EQ(form->HueScroll.Position(), 200);
+    form->PaintboxPalette.DblClick();
+    EXPECT_EQ(opened, 9);
+    EXPECT_EQ(hueWhenOpened, 200);
+    EXPECT_EQ(Color(9), Rgb(255, 255, 255));
+    EXPECT_EQ(HistoryLines().size(), 1u);
+
+    // A plain second press (no double click) puts the sliders back on the colour.
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, x, y);
+    EXPECT_EQ(form->HueScroll.Position(), 0);
+}
+
 // Enter in the web field ends the typing as leaving the field does: the code
 // is stored, the step recorded, and the window stays open with the field
 // focused for the next code. Elsewhere Enter is still "Ok".
