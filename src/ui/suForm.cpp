@@ -295,7 +295,8 @@ void TForm::SelectNext(bool forward) {
     FocusControl(order[i]);
     // A field reached by Tab has its text selected, so typing replaces it.
     TControl* reached = order[i];
-    if (m_focused == reached && (reached->Kind() == TControlKind::Edit || reached->Kind() == TControlKind::SpinEdit))
+    if (m_focused == reached &&
+        (reached->Kind() == TControlKind::Edit || reached->Kind() == TControlKind::SpinEdit))
         static_cast<TEdit*>(reached)->SelectAll();
 }
 

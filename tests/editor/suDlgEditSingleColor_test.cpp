@@ -452,7 +452,8 @@ TEST_F(DlgEditSingleColor, RangeBarsSetTheirScrollBarsAndShowTheSteps) {
         // stood before (its stepping rule would move one level from there).
         TShiftState held;
         held.left = true;
-        for (auto [x, level] : {std::pair{127, 255}, {0, 0}, {64, 170}, {63, 85}, {300, 255}, {-9, 0}, {32, 85}}) {
+        for (auto [x, level] :
+             {std::pair{127, 255}, {0, 0}, {64, 170}, {63, 85}, {300, 255}, {-9, 0}, {32, 85}}) {
             d.ImageRedRange.MouseDown(TMouseButton::Left, {}, x, 2);
             EXPECT_EQ(d.CurrentColor.Red, level) << "click at " << x;
             EXPECT_EQ(d.RSpin.Value(), level) << "click at " << x;

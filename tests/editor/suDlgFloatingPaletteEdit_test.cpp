@@ -529,9 +529,10 @@ TEST_F(DlgFloatingPaletteEdit, SortsFromTheWindowOrderTheRangeAndCarryTheCounts)
             }
             int h = 0, sat = 0, b = 0;
             WorkingPalette->GetHSB(i, h, sat, b);
-            const int key = c.action == &TDlgFloatingPalette::ActionSortByHue          ? h
-                            : c.action == &TDlgFloatingPalette::ActionSortBySaturation ? sat
-                                                                                       : form->Statistics.Counts[i];
+            const int key = c.action == &TDlgFloatingPalette::ActionSortByHue ? h
+                            : c.action == &TDlgFloatingPalette::ActionSortBySaturation
+                                ? sat
+                                : form->Statistics.Counts[i];
             EXPECT_LE(key, previous) << i;
             previous = key;
         }
