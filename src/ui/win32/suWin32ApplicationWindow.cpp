@@ -23,8 +23,13 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             PostMessageA(hwnd, kActivateMainForm, 0, 0);
         return 0;
     case kActivateMainForm:
-        if (const HWND form = MainFormOf(hwnd); form && IsWindowVisible(form) && IsWindowEnabled(form))
-            SetActiveWindow(form);
+        // While a modal dialog of the main form is open, the dialog is what
+        // takes the activation.
+        if (const HWND form = MainFormOf(hwnd)) {
+            const HWND target = GetLastActivePopup(form);
+            if (IsWindowVisible(target) && IsWindowEnabled(target))
+                SetActiveWindow(target);
+        }
         return 0;
     case WM_CLOSE:
         if (const HWND form = MainFormOf(hwnd))
