@@ -14,6 +14,7 @@
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
 #include "ui/suUiEnvironment.h"
+#include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32GuiHandles.h"
 
@@ -109,6 +110,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TWin32Platform platform(kTitle);
     TGdiNearestColorIndex nearest;
 
+    // The taskbar entry owns the main window, so it goes after it.
+    TWin32ApplicationWindow application(kTitle);
     int result = 0;
     {
         TDlgFloatingPalette form;
@@ -120,6 +123,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         form.FormCreate();
         IEventLoop& loop = *platform.Platform().EventLoop;
         if (!loop.ExitRequested()) {
+            // The title shows on the taskbar once the window is loaded; the
+            // messages of the start-up came before it.
+            application.Show();
             form.Show();
             loop.Run();
         } else {

@@ -316,10 +316,16 @@ void TDlgEditSingleColor::BScrollChange() {
 
 void TDlgEditSingleColor::ChannelScrollChange(int channel) {
     TScrollBar& scroll = *m_rgbScrolls[channel];
-    TSpinEdit& spin = *m_rgbSpins[channel];
     const int value = StepChannelValue(scroll.Tag(), scroll.Position(), ChannelBits(channel));
-    ChannelOf(CurrentColor, channel) = value;
     scroll.SetTag(scroll.Position());
+    SetChannelFromScroll(channel, value);
+}
+
+// The scroll bar keeps the position it was given; its spin edit shows the
+// channel's level.
+void TDlgEditSingleColor::SetChannelFromScroll(int channel, int value) {
+    TSpinEdit& spin = *m_rgbSpins[channel];
+    ChannelOf(CurrentColor, channel) = value;
     spin.SetValueSilently(value);
     spin.SetTag(value);
     UpdateDialogHSB();
@@ -506,26 +512,39 @@ void TDlgEditSingleColor::SetFromRange(TScrollBar& scroll, const TImage& range, 
     scroll.SetPosition(x * multiplier / std::max(range.Width(), 1));
 }
 
+// The R, G and B bars give the level the bar shows under the pointer: the
+// stepping rule of the scroll bar would move one level from the last position,
+// which below 8 bits is not what the bar shows there. Past either end the
+// pointer counts as the end.
+void TDlgEditSingleColor::SetChannelFromRange(int channel, int x) {
+    const int w = std::max(m_rgbRanges[channel]->Width(), 1);
+    const int t = BarValue(255, w, std::clamp(x, 0, w));
+    TScrollBar& scroll = *m_rgbScrolls[channel];
+    scroll.SetPositionSilently(t);
+    scroll.SetTag(t);
+    SetChannelFromScroll(channel, Level(t, ChannelBits(channel)));
+}
+
 void TDlgEditSingleColor::ImageRedRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetFromRange(RScroll, ImageRedRange, 255, x);
+    SetChannelFromRange(kRed, x);
 }
 void TDlgEditSingleColor::ImageRedRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetFromRange(RScroll, ImageRedRange, 255, x);
+        SetChannelFromRange(kRed, x);
 }
 void TDlgEditSingleColor::ImageGreenRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetFromRange(GScroll, ImageGreenRange, 255, x);
+    SetChannelFromRange(kGreen, x);
 }
 void TDlgEditSingleColor::ImageGreenRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetFromRange(GScroll, ImageGreenRange, 255, x);
+        SetChannelFromRange(kGreen, x);
 }
 void TDlgEditSingleColor::ImageBlueRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetFromRange(BScroll, ImageBlueRange, 255, x);
+    SetChannelFromRange(kBlue, x);
 }
 void TDlgEditSingleColor::ImageBlueRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetFromRange(BScroll, ImageBlueRange, 255, x);
+        SetChannelFromRange(kBlue, x);
 }
 void TDlgEditSingleColor::ImageHueRangeMouseDown(TMouseButton, TShiftState, int x, int) {
     SetFromRange(HueScroll, ImageHueRange, 359, x);

@@ -134,12 +134,14 @@ private:
     int& ChannelOf(TColorRGB& color, int channel) const;
     int ChannelBits(int channel) const;
     void ChannelScrollChange(int channel);
+    void SetChannelFromScroll(int channel, int value);
     void ChannelSpinChange(int channel);
     void ChannelSpinKeyDown(TKey key);
     void ChannelSpinExit(int channel);
     void TakeChannelValue(int channel, bool stepped);
     void ComponentScrollChange(int component);
     void SetFromRange(TScrollBar& scroll, const TImage& range, int multiplier, int x);
+    void SetChannelFromRange(int channel, int x);
     void PickFromStrip(int x, int y);
     void ColorEntered();
     void DrawRanges();

@@ -176,8 +176,10 @@ void TDlgFloatingPalette::LayOutHsbTab() {
 }
 
 // Three rows on a 185-pixel panel: selection modes and drag operations, the
-// colour functions and the unused-colour commands, then "Functions..." and the
-// apply and cancel buttons of a pending operation.
+// colour functions and the unused-colour commands, then "Functions...", Blacken
+// (with room for one more button before the next) and the apply and cancel
+// buttons of a pending operation. The ramp buttons say on their own hint that
+// they take a linear range only.
 void TDlgFloatingPalette::LayOutEditTab() {
     PageScrollerColorEdit.SetAlign(TAlign::Client);
     Place(PanelColorEdit, 0, 0, 185, 72);
@@ -219,12 +221,18 @@ void TDlgFloatingPalette::LayOutEditTab() {
     btnGrayColorsCE.SetAction(&ActionGrayColors);
     btnInvertColorsCE.SetAction(&ActionInvertColors);
     btnRampRgbCE.SetAction(&ActionRampRgb);
+    btnRampRgbCE.SetHint("Ramp Colors in RGB Mode (linear range only)");
     btnRampHsvCE.SetAction(&ActionRampHsv);
+    btnRampHsvCE.SetHint("Ramp Colors in HSV Mode (linear range only)");
     btnShowUnusedColorsCE.SetAction(&ActionShowUnusedColors);
     btnSelectUnusedColorsCE.SetAction(&ActionSelectUnusedColors);
 
     Place(btnMenuColorEdit, 2, 50, 70, 20);
     btnMenuColorEdit.SetCaption("Functions...");
+    Place(btnBlackenColors, 74, 50, 23, 20);
+    btnBlackenColors.SetAction(&ActionBlacken);
+    btnBlackenColors.SetShowCaption(false);
+    Glyph(btnBlackenColors, BlackenColorsGlyph());
     Place(btnOkCE, 122, 50, 23, 20);
     btnOkCE.SetHint("Apply Operation");
     Glyph(btnOkCE, ApplyOperationGlyph());
@@ -424,6 +432,7 @@ void TDlgFloatingPalette::BindEvents() {
     editWebColor.OnChange = [this] { editWebColorChange(); };
     editWebColor.OnEnter = [this] { editWebColorEnter(); };
     editWebColor.OnExit = [this] { editWebColorExit(); };
+    editWebColor.OnKeyDown = [this](TKey& key, TShiftState shift) { editWebColorKeyDown(key, shift); };
 
     btnSingleSelectCE.OnClick = [this] { btnSingleSelectCEClick(); };
     btnRangeSelectionCE.OnClick = [this] { btnRangeSelectionCEClick(); };

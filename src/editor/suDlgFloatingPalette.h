@@ -96,6 +96,7 @@ public:
     TSpeedButton btnShowUnusedColorsCE{&PanelColorEdit};
     TSpeedButton btnSelectUnusedColorsCE{&PanelColorEdit};
     TSpeedButton btnMenuColorEdit{&PanelColorEdit};
+    TSpeedButton btnBlackenColors{&PanelColorEdit};
     TSpeedButton btnOkCE{&PanelColorEdit};
     TSpeedButton btnCancelCE{&PanelColorEdit};
 
@@ -203,6 +204,7 @@ public:
     void editWebColorChange();
     void editWebColorEnter();
     void editWebColorExit();
+    void editWebColorKeyDown(TKey& key, TShiftState shift);
     void btnSingleSelectCEClick();
     void btnRangeSelectionCEClick();
     void btnRectangleSelectionCEClick();
@@ -373,6 +375,8 @@ private:
 
     // ---- Colour tabs (suDlgFloatingPaletteColor.cpp)
     void ChangeRGBChannel(TScrollBar& slider, int bits, int channel);
+    void SetRGBChannel(TScrollBar& slider, int channel, int value);
+    void SetChannelFromBar(TScrollBar& slider, const TImage& bar, int x, int channel);
     void ChangeHSBComponent(TScrollBar& slider);
     void SetSliderFromBar(TScrollBar& slider, const TImage& bar, int x, int range);
     void RecordColorEdit(const char* name);
@@ -384,6 +388,7 @@ private:
     bool CanEditPalette() const;
     bool RunSingleColorDialog(int index);
     bool IsLinearRange() const;
+    void ApplyVisibleSelectionMode();
     void RecordOperation(const char* name);
     void FinishLiveEdit();
     void CommitColorAdjustment();

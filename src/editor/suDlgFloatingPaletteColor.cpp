@@ -228,6 +228,15 @@ void TDlgFloatingPalette::ChangeRGBChannel(TScrollBar& slider, int bits, int cha
         return;
     const int value = CurrentProject ? StepChannelValue(slider.Tag(), slider.Position(), bits) : slider.Position();
     slider.SetTag(slider.Position());
+    SetRGBChannel(slider, channel, value);
+}
+
+// The channel takes the value, everything else follows; the slider keeps the
+// position it has.
+void TDlgFloatingPalette::SetRGBChannel(TScrollBar& slider, int channel, int value) {
+    const int index = Display.GetFocusedIndex();
+    if (!WorkingPalette || index < 0)
+        return;
     MarkColorEditMoved();
     int rgb[3] = {0, 0, 0};
     WorkingPalette->GetRGB(index, rgb[0], rgb[1], rgb[2]);
@@ -361,31 +370,47 @@ void TDlgFloatingPalette::SetSliderFromBar(TScrollBar& slider, const TImage& bar
     slider.SetPosition(x * range / std::max(bar.Width(), 1));
 }
 
+// The RGB bars give the level the bar shows under the pointer, at any depth:
+// through the slider's stepping rule a click would move one level from the
+// last position instead. The slider goes where the pointer is; past either end
+// the pointer counts as that end.
+void TDlgFloatingPalette::SetChannelFromBar(TScrollBar& slider, const TImage& bar, int x, int channel) {
+    const int w = std::max(bar.Width(), 1);
+    const int t = BarValue(kRgbRange, w, std::clamp(x, 0, w));
+    slider.SetPositionSilently(t);
+    slider.SetTag(slider.Position());
+    const int bits = !WorkingPalette ? 8
+                     : channel == 0  ? WorkingPalette->RedBits
+                     : channel == 1  ? WorkingPalette->GreenBits
+                                     : WorkingPalette->BlueBits;
+    SetRGBChannel(slider, channel, StepChannelValue(t, t, bits));
+}
+
 void TDlgFloatingPalette::ImageRedRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetSliderFromBar(RScroll, ImageRedRange, x, kRgbRange);
+    SetChannelFromBar(RScroll, ImageRedRange, x, 0);
 }
 
 void TDlgFloatingPalette::ImageRedRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetSliderFromBar(RScroll, ImageRedRange, x, kRgbRange);
+        SetChannelFromBar(RScroll, ImageRedRange, x, 0);
 }
 
 void TDlgFloatingPalette::ImageGreenRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetSliderFromBar(GScroll, ImageGreenRange, x, kRgbRange);
+    SetChannelFromBar(GScroll, ImageGreenRange, x, 1);
 }
 
 void TDlgFloatingPalette::ImageGreenRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetSliderFromBar(GScroll, ImageGreenRange, x, kRgbRange);
+        SetChannelFromBar(GScroll, ImageGreenRange, x, 1);
 }
 
 void TDlgFloatingPalette::ImageBlueRangeMouseDown(TMouseButton, TShiftState, int x, int) {
-    SetSliderFromBar(BScroll, ImageBlueRange, x, kRgbRange);
+    SetChannelFromBar(BScroll, ImageBlueRange, x, 2);
 }
 
 void TDlgFloatingPalette::ImageBlueRangeMouseMove(TShiftState shift, int x, int) {
     if (shift.left)
-        SetSliderFromBar(BScroll, ImageBlueRange, x, kRgbRange);
+        SetChannelFromBar(BScroll, ImageBlueRange, x, 2);
 }
 
 void TDlgFloatingPalette::ImageHueRangeMouseDown(TMouseButton, TShiftState, int x, int) {
@@ -460,6 +485,16 @@ void TDlgFloatingPalette::editWebColorExit() {
     if (WebColorEditing)
         FinishColorEdit();
     UpdateWebColorEdit();
+}
+
+// Enter in the field ends the typing as leaving it does, and is kept from the
+// default button: a user who confirms a typed code means the colour, not the
+// end of the session. The focus stays, so the next code starts a new step.
+void TDlgFloatingPalette::editWebColorKeyDown(TKey& key, TShiftState shift) {
+    if (key != kKeyReturn || shift.ctrl || shift.alt)
+        return;
+    key = 0;
+    editWebColorExit();
 }
 
 // ---- Contrast tab

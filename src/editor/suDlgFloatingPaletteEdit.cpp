@@ -82,8 +82,10 @@ void TDlgFloatingPalette::FinishLiveEdit() {
     FinishColorEdit();
 }
 
-// The adjustment is recorded as one step when the contrast tab is left (or a
-// history move needs the palette settled): the unadjusted palette is what the
+// The adjustment is recorded as one step when the contrast tab is left, when
+// the selection changes (the bars act on the selected cells, so a cell leaving
+// the selection would lose the adjustment the host already shows) or when a
+// history move needs the palette settled: the unadjusted palette is what the
 // step restores, the adjusted one becomes the new base with all bars at zero.
 void TDlgFloatingPalette::CommitColorAdjustment() {
     if (PageControlModes.ActivePage() != &tabsheetContrast || !CanEditPalette())
@@ -235,6 +237,8 @@ void TDlgFloatingPalette::PaintboxPaletteMouseDown(TMouseButton button, TShiftSt
     } else if (tab == &tabsheetContrast) {
         Dragging = false;
         DragAnchor = i;
+        if (button == TMouseButton::Left || button == TMouseButton::Middle)
+            CommitColorAdjustment();
         if (button == TMouseButton::Left) {
             if (single)
                 Display.SetSelected(!shift.ctrl, i);
@@ -274,6 +278,7 @@ void TDlgFloatingPalette::PaintboxPaletteMouseMove(TShiftState shift, int x, int
             if (WorkingPalette)
                 WorkingPalette->SetPalette(Display.ShownPalette.Entries());
         } else if (tab == &tabsheetContrast) {
+            CommitColorAdjustment();
             if (single)
                 Display.SetSelected(!shift.ctrl, i);
             else
@@ -288,6 +293,7 @@ void TDlgFloatingPalette::PaintboxPaletteMouseMove(TShiftState shift, int x, int
             Display.Redraw();
             PaintPaletteGrid();
         } else if (tab == &tabsheetContrast) {
+            CommitColorAdjustment();
             Display.SetSelected(false, i);
             Display.Redraw();
             PaintPaletteGrid();
@@ -366,39 +372,52 @@ void TDlgFloatingPalette::PaintboxPaletteMouseLeave() {
 
 // ---- Selection modes and drag operations
 
+// The grid selects as the visible tab's buttons say, however a button got
+// pressed: the settings press the buttons of hidden tabs too, and a hidden
+// tab's mode would otherwise rule the grid under the visible tab's buttons.
+// The other tabs leave the mode alone; the Edit and contrast tabs set it when
+// they show.
+void TDlgFloatingPalette::ApplyVisibleSelectionMode() {
+    const TTabSheet* tab = PageControlModes.ActivePage();
+    if (tab == &tabSheetEdit)
+        Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCE, btnRectangleSelectionCE));
+    else if (tab == &tabsheetContrast)
+        Display.SetSelectionMode(SelectionModeOf(btnSingleSelectCT, btnRectangleSelectionCT));
+}
+
 void TDlgFloatingPalette::btnSingleSelectCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRangeSelectionCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRectangleSelectionCEClick() {
     CancelPendingOperation();
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
+    ApplyVisibleSelectionMode();
     UpdateEditButtons();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnSingleSelectCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectSingle);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRangeSelectionCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRange);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
 void TDlgFloatingPalette::btnRectangleSelectionCTClick() {
-    Display.SetSelectionMode(TPaletteEditDisplay::kSelectRectangle);
+    ApplyVisibleSelectionMode();
     PaintPaletteGrid();
 }
 
@@ -599,6 +618,7 @@ void TDlgFloatingPalette::ActionSelectAllExecute() {
         btnRangeSelectionCE.SetDown(true);
         btnRangeSelectionCEClick();
     } else if (tab == &tabsheetContrast) {
+        CommitColorAdjustment();
         btnRangeSelectionCT.SetDown(true);
         btnRangeSelectionCTClick();
     } else {
@@ -614,6 +634,7 @@ void TDlgFloatingPalette::ActionSelectAllExecute() {
 
 void TDlgFloatingPalette::ActionSelectNoneExecute() {
     CancelPendingOperation();
+    CommitColorAdjustment();
     Display.ClearSelection();
     Display.Redraw();
     PaintPaletteGrid();
@@ -622,6 +643,7 @@ void TDlgFloatingPalette::ActionSelectNoneExecute() {
 
 void TDlgFloatingPalette::ActionInvertSelectionExecute() {
     CancelPendingOperation();
+    CommitColorAdjustment();
     Display.InvertSelection();
     Display.Redraw();
     PaintPaletteGrid();

@@ -136,6 +136,15 @@ TPixelImage InvertColorsGlyph() {
     return CellGlyph({0, 2, 4, 6, 8});
 }
 
+// A coloured cell beside the black it becomes.
+TPixelImage BlackenColorsGlyph() {
+    TPixelImage g = Blank(12);
+    g.FillRect(0, 3, 5, 9, kRed);
+    g.FrameRect(0, 3, 5, 9, kInk);
+    g.FillRect(7, 3, 12, 9, kInk);
+    return g;
+}
+
 TPixelImage RampRgbGlyph() {
     return RampGlyph(false);
 }

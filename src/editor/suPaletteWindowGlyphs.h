@@ -16,6 +16,7 @@ TPixelImage MoveColorGlyph();
 TPixelImage FlipColorsGlyph();
 TPixelImage GrayColorsGlyph();
 TPixelImage InvertColorsGlyph();
+TPixelImage BlackenColorsGlyph();
 TPixelImage RampRgbGlyph();
 TPixelImage RampHsvGlyph();
 TPixelImage ShowUnusedColorsGlyph();

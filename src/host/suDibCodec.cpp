@@ -14,7 +14,6 @@ const char* const kErrorDamagedImage = "The image data is incomplete or damaged!
 const char* const kErrorCompressedImage = "Compressed images are not supported!";
 const char* const kErrorTopDownImage = "Top-down images are not supported!";
 const char* const kErrorImageSize = "The image size is not supported!";
-const char* const kErrorColorTable = "The image's color table is invalid!";
 
 namespace {
 
@@ -117,18 +116,18 @@ std::string DecodeDib(const uint8_t* block, size_t size, TFrameBitmap8& frame) {
         return kErrorTopDownImage;
     if (width < 1 || width > TFrameBitmap8::kMaxWidth || height < 1 || width * height > kMaxPixels)
         return kErrorImageSize;
-    uint32_t colorsUsed = GetU32(block + 32);
-    if (colorsUsed > 256)
-        return kErrorColorTable;
+    // A table longer than the palette is allowed: its first 256 entries are
+    // taken and the pixels start behind the whole table.
+    int64_t colorsUsed = GetU32(block + 32);
     if (colorsUsed == 0)
         colorsUsed = 256;
     const int64_t stride = DibStride(width);
-    const int64_t pixelOffset = int64_t{headerSize} + 4 * int64_t{colorsUsed};
+    const int64_t pixelOffset = int64_t{headerSize} + 4 * colorsUsed;
     if (pixelOffset + stride * height > static_cast<int64_t>(std::min<uint64_t>(size, kMaxBlockSize)))
         return kErrorDamagedImage;
 
     uint8_t palette[TFrameBitmap8::kPaletteBytes] = {};
-    SwapRedBlue(block + headerSize, palette, colorsUsed);
+    SwapRedBlue(block + headerSize, palette, static_cast<uint32_t>(std::min<int64_t>(colorsUsed, 256)));
     if (!frame.SetSize(static_cast<int>(width), static_cast<int>(height)))
         return kErrorNoMemory;
     frame.SetPalette(palette, true);

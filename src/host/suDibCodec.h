@@ -17,7 +17,6 @@ extern const char* const kErrorDamagedImage;
 extern const char* const kErrorCompressedImage;
 extern const char* const kErrorTopDownImage;
 extern const char* const kErrorImageSize;
-extern const char* const kErrorColorTable;
 
 // An 8-bit frame as a device-independent bitmap block (CF_DIB): a 40-byte
 // header, 256 colour-table entries (blue, green, red, 0) and the rows bottom

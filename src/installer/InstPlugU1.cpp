@@ -96,14 +96,20 @@ void TMainForm::Button1Click() {
     Close();
 }
 
+bool TMainForm::IsHostExecutable(const std::string& path) {
+    bool heldOpen = false;
+    return IsHostExecutable(path, heldOpen);
+}
+
 // The content is not examined: reading the whole file with no sharing only
 // shows that the file is a readable file that no one else holds open.
-bool TMainForm::IsHostExecutable(const std::string& path) {
+bool TMainForm::IsHostExecutable(const std::string& path, bool& heldOpen) {
+    heldOpen = false;
     if (Lower(NameOf(path)) != kHostExe)
         return false;
     if (!m_files.FileExists(path))
         return false;
-    return m_files.ReadWholeFile(path);
+    return m_files.ReadWholeFile(path, heldOpen);
 }
 
 // A typed relative path is made absolute first, so that the folders worked
@@ -113,8 +119,11 @@ void TMainForm::InstallBtnClick() {
     SetCursor(kCursorHourGlass);
     InstallBtn.SetEnabled(false);
     const std::string hostExecutable = m_files.FullPath(QMFileEdit.Text());
-    if (!IsHostExecutable(hostExecutable)) {
-        m_messages.Show(kSelectMessage, TMessageIcon::None);
+    bool heldOpen = false;
+    if (!IsHostExecutable(hostExecutable, heldOpen)) {
+        // A running host holds its program file open; that file is the right
+        // one, and the user is told what is in the way instead.
+        m_messages.Show(heldOpen ? kHostRunningMessage : kSelectMessage, TMessageIcon::None);
         QMFileEdit.SetFocus();
     } else if (Install(hostExecutable)) {
         m_messages.Show(kInstalledMessage, TMessageIcon::None);

@@ -32,10 +32,16 @@ public:
     void InstallBtnClick();
     void Button1Click();
     bool IsHostExecutable(const std::string& path);
+    // The same check; heldOpen tells a host file that another program (the
+    // running host) holds open from a file that is not the host's.
+    bool IsHostExecutable(const std::string& path, bool& heldOpen);
 
     static constexpr const char* kApplicationTitle = "Palette editor plugin setup";
     static constexpr const char* kSelectMessage =
         "Please select the correct location of the Quelmar animation software!";
+    static constexpr const char* kHostRunningMessage =
+        "Quelmar is running (another program has the selected file open). Please close Quelmar before "
+        "installing the plugin.";
     static constexpr const char* kInstalledMessage = "The plugin has been installed!";
     static constexpr const char* kListFullMessage =
         "The plugin was copied, but the plugin list has no free slot (1000 plugins are registered).";

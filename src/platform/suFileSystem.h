@@ -21,7 +21,8 @@ struct TFolderEntry {
 // own message for the failure; CopyFileOver overwrites the target; ListFolder
 // gives every entry the system lists, "." and ".." included, in its order;
 // ReadWholeFile opens a file granting no sharing to other openers and reads
-// it to its end, false when it cannot. OpenIniFile gives the INI file of a
+// it to its end, false when it cannot; heldOpen then says whether the open
+// failed because another program has the file open. OpenIniFile gives the INI file of a
 // path (created by its first write). ExecutablePath is the running program's
 // own file; FullPath makes a relative path absolute against the current
 // folder (empty when it cannot). ReadFileHead reads at most maxBytes from the
@@ -38,7 +39,7 @@ public:
     virtual bool CreateFolder(const std::string& path, std::string& error) = 0;
     virtual bool CopyFileOver(const std::string& source, const std::string& target) = 0;
     virtual std::vector<TFolderEntry> ListFolder(const std::string& path) = 0;
-    virtual bool ReadWholeFile(const std::string& path) = 0;
+    virtual bool ReadWholeFile(const std::string& path, bool& heldOpen) = 0;
     virtual std::unique_ptr<IIniFile> OpenIniFile(const std::string& path) = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(const std::string& path) = 0;

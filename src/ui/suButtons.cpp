@@ -50,6 +50,11 @@ void TSpeedButton::SetHasGlyph(bool has) {
     Invalidate();
 }
 
+void TSpeedButton::SetShowCaption(bool show) {
+    m_showCaption = show;
+    Invalidate();
+}
+
 void TSpeedButton::ActionChanged() {
     if (Action())
         SetEnabled(Action()->Enabled());

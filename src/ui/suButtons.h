@@ -55,6 +55,10 @@ public:
     const TPixelImage& Glyph() const { return m_glyph; }
     bool HasGlyph() const { return m_hasGlyph; }
     void SetHasGlyph(bool has);
+    // A glyph-only button bound to an action with a caption (the caption is
+    // for the menus) leaves the caption off its face.
+    bool ShowCaption() const { return m_showCaption; }
+    void SetShowCaption(bool show);
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat) { m_flat = flat; }
     int GroupIndex() const { return m_groupIndex; }
@@ -74,6 +78,7 @@ private:
     std::string m_caption;
     TPixelImage m_glyph;
     bool m_hasGlyph = false;
+    bool m_showCaption = true;
     bool m_flat = true;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;

@@ -19,6 +19,7 @@ void TEdit::SetText(std::string text) {
     text = Conform(std::move(text));
     if (text == m_text)
         return;
+    m_allSelected = false;
     m_text = std::move(text);
     Notify(TChange::Text);
     if (OnChange)
@@ -35,6 +36,7 @@ void TEdit::SetTextSilently(std::string text) {
 // The window already shows the text, so only the model and the handler follow.
 void TEdit::TextChangedByUser(std::string text) {
     text = Conform(std::move(text));
+    m_allSelected = false;
     if (text == m_text)
         return;
     m_text = std::move(text);
@@ -43,7 +45,8 @@ void TEdit::TextChangedByUser(std::string text) {
 }
 
 // Each character goes through the form's key handling as a real key press does,
-// then lands at the end of the text (a backspace removes the last character).
+// then lands at the end of the text (a backspace removes the last character),
+// or replaces the whole text while it is selected.
 void TEdit::TypeText(const std::string& keys) {
     TForm* form = Form();
     if (form && !Focused())
@@ -53,9 +56,9 @@ void TEdit::TypeText(const std::string& keys) {
             key = form->KeyPress(key);
         if (key == 0)
             continue;
-        std::string text = m_text;
+        std::string text = m_allSelected ? std::string() : m_text;
         if (key == '\b') {
-            if (!text.empty())
+            if (!m_allSelected && !text.empty())
                 text.pop_back();
         } else if (static_cast<unsigned char>(key) >= ' ') {
             if (m_maxLength > 0 && static_cast<int>(text.size()) >= m_maxLength)
@@ -66,6 +69,12 @@ void TEdit::TypeText(const std::string& keys) {
         }
         TextChangedByUser(text);
     }
+}
+
+// Nothing to select in an empty field; the window marks the text.
+void TEdit::SelectAll() {
+    m_allSelected = !m_text.empty();
+    Notify(TChange::State);
 }
 
 TSpinEdit::TSpinEdit(TControl* parent) : TEdit(parent) {

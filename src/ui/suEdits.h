@@ -8,7 +8,9 @@ enum class TCharCase { Normal, Upper };
 
 // A one-line text field. SetText runs OnChange nested when the text changes;
 // SetTextSilently sets it with the event detached. Typed text arrives through
-// TextChangedByUser (the backend) or TypeText (tests).
+// TextChangedByUser (the backend) or TypeText (tests). SelectAll selects the
+// whole text, as the Tab key does, so that what is typed next replaces it;
+// any change of the text or of the focus ends the selection.
 class TEdit : public TControl {
 public:
     explicit TEdit(TControl* parent) : TControl(parent) {}
@@ -25,6 +27,9 @@ public:
 
     void TextChangedByUser(std::string text);
     void TypeText(const std::string& keys);
+    void SelectAll();
+    bool AllSelected() const { return m_allSelected; }
+    void ClearSelection() { m_allSelected = false; }
 
     TNotifyEvent OnChange;
     TKeyEvent OnKeyDown;
@@ -37,6 +42,7 @@ private:
     std::string m_text;
     int m_maxLength = 0; // 0: no limit
     TCharCase m_charCase = TCharCase::Normal;
+    bool m_allSelected = false;
 };
 
 // A number field with up and down arrows. Value reads the text as a whole number

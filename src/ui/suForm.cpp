@@ -264,6 +264,8 @@ void TForm::FocusControl(TControl* control) {
         return;
     TControl* old = m_focused;
     m_focused = control;
+    if (old && (old->Kind() == TControlKind::Edit || old->Kind() == TControlKind::SpinEdit))
+        static_cast<TEdit*>(old)->ClearSelection();
     if (old && old->OnExit)
         old->OnExit();
     if (m_focused != control)
@@ -291,6 +293,11 @@ void TForm::SelectNext(bool forward) {
     const int n = static_cast<int>(order.size());
     i = ((forward ? i + 1 : i - 1) % n + n) % n;
     FocusControl(order[i]);
+    // A field reached by Tab has its text selected, so typing replaces it.
+    TControl* reached = order[i];
+    if (m_focused == reached &&
+        (reached->Kind() == TControlKind::Edit || reached->Kind() == TControlKind::SpinEdit))
+        static_cast<TEdit*>(reached)->SelectAll();
 }
 
 TButton* TForm::FindButton(bool wantDefault) const {

@@ -3,8 +3,9 @@
 // files, so that the driving script can find where to point the mouse and what
 // the frame looked like before the plugin touched it.
 //
-//   e2eWindowProbe window TEXT           the first visible top-level window whose
-//                                        title contains TEXT: its client area and
+//   e2eWindowProbe window TEXT           the first visible top-level window of
+//                                        some size whose title contains TEXT: its
+//                                        client area and
 //                                        every descendant (one line each, tab
 //                                        separated, screen coordinates); exit 1
 //                                        when there is none
@@ -42,11 +43,16 @@ struct TFind {
     HWND found = nullptr;
 };
 
+// A window of no size is nothing a user sees: the plugin's taskbar entry
+// carries the title its message boxes carry, and must not be taken for one.
 BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
     auto* find = reinterpret_cast<TFind*>(param);
     char title[256] = {};
     GetWindowTextA(hwnd, title, sizeof title);
-    if (IsWindowVisible(hwnd) && std::string(title).find(find->text) != std::string::npos) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    const bool sized = outer.right > outer.left && outer.bottom > outer.top;
+    if (IsWindowVisible(hwnd) && sized && std::string(title).find(find->text) != std::string::npos) {
         find->found = hwnd;
         return FALSE;
     }

@@ -447,6 +447,19 @@ TEST_F(DlgEditSingleColor, RangeBarsSetTheirScrollBarsAndShowTheSteps) {
         // 100 / 128 * 16 = 12.5 rounds to the even 12.
         TRGBPalette::HSBToRGB(d.HueSpin.Value(), 12, d.BrightSpin.Value(), r, g, b);
         EXPECT_EQ(d.ImageSatRange.Picture().Pixel(16, 2), TPixelImage::PixelFromColor(r | g << 8 | b << 16));
+
+        // A click gives the level the bar shows there, wherever the scroll bar
+        // stood before (its stepping rule would move one level from there).
+        TShiftState held;
+        held.left = true;
+        for (auto [x, level] :
+             {std::pair{127, 255}, {0, 0}, {64, 170}, {63, 85}, {300, 255}, {-9, 0}, {32, 85}}) {
+            d.ImageRedRange.MouseDown(TMouseButton::Left, {}, x, 2);
+            EXPECT_EQ(d.CurrentColor.Red, level) << "click at " << x;
+            EXPECT_EQ(d.RSpin.Value(), level) << "click at " << x;
+        }
+        d.ImageGreenRange.MouseMove(held, 127, 2);
+        EXPECT_EQ(d.CurrentColor.Green, 255);
         d.CancelBtn.Click();
     });
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -211,6 +213,68 @@ TEST_F(DlgFloatingPaletteColor, WebColorFieldAppliesTypedCodes) {
     EXPECT_EQ(Color(5), Rgb(5, 250, 185));
 }
 
+// On the HSB tab the second press of a double click leaves the sliders as the
+// first left them (a hue set on a grey stays), and the single colour dialog
+// opens on the clicked entry; a cancelled dialog records nothing.
+TEST_F(DlgFloatingPaletteColor, HsbDoubleClickLeavesTheSlidersAndOpensTheDialog) {
+    WorkingPalette->SetRGB(9, 255, 255, 255);
+    form->RefreshPaletteGrid();
+    ShowTab(form->TabSheetHSV);
+    int opened = -1;
+    int hueWhenOpened = -1;
+    form->EditSingleColor = [&](int index) {
+        opened = index;
+        hueWhenOpened = form->HueScroll.Position();
+        return false;
+    };
+    const int x = 9 * kCell + 2, y = 2;
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, x, y);
+    form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, x, y);
+    EXPECT_EQ(form->Display.GetFocusedIndex(), 9);
+    form->HueScroll.SetPosition(200);
+    EXPECT_EQ(Color(9), Rgb(255, 255, 255));
+    TShiftState dbl;
+    dbl.dbl = true;
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, dbl, x, y);
+    EXPECT_EQ(form->HueScroll.Position(), 200);
+    form->PaintboxPalette.DblClick();
+    EXPECT_EQ(opened, 9);
+    EXPECT_EQ(hueWhenOpened, 200);
+    EXPECT_EQ(Color(9), Rgb(255, 255, 255));
+    EXPECT_EQ(HistoryLines().size(), 1u);
+
+    // A plain second press (no double click) puts the sliders back on the colour.
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, x, y);
+    EXPECT_EQ(form->HueScroll.Position(), 0);
+}
+
+// Enter in the web field ends the typing as leaving the field does: the code
+// is stored, the step recorded, and the window stays open with the field
+// focused for the next code. Elsewhere Enter is still "Ok".
+TEST_F(DlgFloatingPaletteColor, EnterInTheWebFieldEndsTheTypingNotTheSession) {
+    int okClicks = 0;
+    form->btnOverallOk.OnClick = [&] { ++okClicks; };
+    form->editWebColor.SetFocus();
+    form->editWebColor.TextChangedByUser("12a");
+    EXPECT_TRUE(form->KeyDown(kKeyReturn, {}));
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(form->ModalResult(), TModalResult::None);
+    EXPECT_TRUE(form->editWebColor.Focused());
+    EXPECT_EQ(Color(5), Rgb(0x12, 0xA0, 0));
+    EXPECT_EQ(form->editWebColor.Text(), "12A000");
+    EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"..", "Change color (web code)"}));
+
+    form->editWebColor.TextChangedByUser("0000FF");
+    form->KeyDown(kKeyReturn, {});
+    EXPECT_EQ(HistoryLines().size(), 3u);
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Color(5), Rgb(0x12, 0xA0, 0));
+
+    FocusElsewhere();
+    form->KeyDown(kKeyReturn, {});
+    EXPECT_EQ(okClicks, 1);
+}
+
 // Typed codes land on the channel's levels, on the HSB tab as on the RGB tab.
 TEST_F(DlgFloatingPaletteColor, WebCodesLandOnTheChannelLevels) {
     WorkingPalette->GreenBits = 3;
@@ -284,8 +348,9 @@ TEST_F(DlgFloatingPaletteColor, OpenEditsAreRecordedBeforeUndoAndTabChanges) {
 TEST_F(DlgFloatingPaletteColor, BarsSetTheirSliders) {
     const int w = form->ImageRedRange.Width();
     form->ImageRedRange.MouseDown(TMouseButton::Right, {}, w / 2, 2);
-    EXPECT_EQ(form->RScroll.Position(), w / 2 * 255 / w);
-    EXPECT_EQ(Color(5) & 0xFF, static_cast<uint32_t>(w / 2 * 255 / w));
+    const int middle = static_cast<int>(form->ImageRedRange.Picture().Pixel(w / 2, 0) >> 16 & 0xFF);
+    EXPECT_EQ(form->RScroll.Position(), middle);
+    EXPECT_EQ(Color(5) & 0xFF, static_cast<uint32_t>(middle));
     TShiftState left;
     left.left = true;
     form->ImageGreenRange.MouseMove(left, w + 40, 2);
@@ -301,6 +366,44 @@ TEST_F(DlgFloatingPaletteColor, BarsSetTheirSliders) {
     EXPECT_EQ(form->HueScroll.Position(), (hw - 1) * 359 / hw);
     form->ImageBrightRange.MouseDown(TMouseButton::Left, {}, hw, 2);
     EXPECT_EQ(form->BrightScroll.Position(), 100);
+}
+
+// Below 8 bits a click or drag on an RGB bar gives the level the bar shows
+// under the pointer, wherever the slider stood (its stepping rule moves one
+// level from there); the slider's arrows still step level by level.
+TEST_F(DlgFloatingPaletteColor, BarsGiveTheLevelTheyShowAtEveryDepth) {
+    WorkingPalette->RedBits = 2;
+    WorkingPalette->BlueBits = 3;
+    form->UpdateChannelLabels();
+    const int w = form->ImageRedRange.Width();
+    const auto shownRed = [&](int x) {
+        return static_cast<int>(form->ImageRedRange.Picture().Pixel(std::clamp(x, 0, w - 1), 0) >> 16 & 0xFF);
+    };
+    int firstOf85 = 0;
+    while (shownRed(firstOf85) == 0)
+        ++firstOf85;
+    ASSERT_EQ(shownRed(firstOf85), 85);
+    for (int x : {w - 1, 0, firstOf85, firstOf85 - 1, w / 2, w + 30, -5, 3 * w / 4}) {
+        const int shown = x >= w ? 255 : shownRed(x);
+        form->ImageRedRange.MouseDown(TMouseButton::Left, {}, x, 2);
+        EXPECT_EQ(static_cast<int>(Color(5) & 0xFF), shown) << "click at " << x;
+        EXPECT_EQ(form->RLabel.Caption(), std::to_string(shown));
+    }
+    EXPECT_EQ(shownRed(w - 1), 255);
+
+    TShiftState held;
+    held.left = true;
+    const int bw = form->ImageBlueRange.Width();
+    for (int x : {bw - 1, bw / 3, 1}) {
+        const int shown = static_cast<int>(form->ImageBlueRange.Picture().Pixel(x, 0) & 0xFF);
+        form->ImageBlueRange.MouseMove(held, x, 2);
+        EXPECT_EQ(static_cast<int>(Color(5) >> 16 & 0xFF), shown) << "drag to " << x;
+    }
+
+    form->ImageRedRange.MouseDown(TMouseButton::Left, {}, firstOf85, 2);
+    form->RScroll.SetFocus();
+    Step(form->RScroll, 1);
+    EXPECT_EQ(Color(5) & 0xFF, 170u);
 }
 
 // The RGB bars show the channel's levels at its depth with the other channels
@@ -373,6 +476,45 @@ TEST_F(DlgFloatingPaletteColor, ContrastBarsAdjustTheSelectionAndRecordOnLeaving
     EXPECT_EQ(Color(40), Rgb(0, 255, 0));
     EXPECT_EQ(form->HueScrollCT.Position(), 0);
     form->ActionUndo.Execute();
+    EXPECT_EQ(Colors(), before);
+}
+
+// A selection change on the contrast tab first records the open adjustment as
+// its own step and puts the bars back to 0, so the colour the host was shown
+// stays when the cell leaves the selection; each way of changing the selection
+// does so.
+TEST_F(DlgFloatingPaletteColor, SelectionChangeKeepsTheOpenAdjustment) {
+    const std::vector<std::function<void()>> changes = {
+        [&] { ClickCell(41); },
+        [&] { form->PaintboxPalette.MouseDown(TMouseButton::Middle, {}, 8 * kCell + 1, 2 * kCell + 1); },
+        [&] { form->ActionSelectNone.Execute(); },
+        [&] { form->ActionInvertSelection.Execute(); },
+        [&] { form->ActionSelectAll.Execute(); },
+    };
+    WorkingPalette->SetRGB(40, 255, 0, 0);
+    form->RefreshPaletteGrid();
+    const std::vector<uint32_t> before = Colors();
+    ShowTab(form->tabsheetContrast);
+    for (size_t k = 0; k < changes.size(); ++k) {
+        SCOPED_TRACE(k);
+        form->ActionSelectNone.Execute();
+        ClickCell(40);
+        form->HueScrollCT.SetPosition(120);
+        EXPECT_EQ(Color(40), Rgb(0, 255, 0));
+        changes[k]();
+        EXPECT_EQ(form->HueScrollCT.Position(), 0);
+        EXPECT_EQ(form->lblHueCT.Caption(), "0");
+        EXPECT_EQ(HistoryLines().back(), "Modify hue/sat/brightness/contrast");
+        EXPECT_EQ(HistoryLines().size(), 2u);
+        EXPECT_EQ(Color(40), Rgb(0, 255, 0));
+        form->ActionUndo.Execute();
+        EXPECT_EQ(Colors(), before);
+        EXPECT_EQ(HistoryLines().size(), 2u); // the step stays for redo
+        ShowTab(form->TabSheetRGB);
+        ShowTab(form->tabsheetContrast);
+        form->ListBoxOperationHistory.SetItemIndex(0);
+    }
+    ShowTab(form->TabSheetRGB);
     EXPECT_EQ(Colors(), before);
 }
 

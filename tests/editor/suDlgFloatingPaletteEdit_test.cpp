@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -487,6 +489,102 @@ TEST_F(DlgFloatingPaletteEdit, DoubleClickRecordsTheSingleColorDialogsChange) {
     EXPECT_EQ(WorkingPalette->GetColor(12), 0x030201u);
     form->ActionUndo.Execute();
     EXPECT_EQ(WorkingPalette->GetColor(12), old12);
+}
+
+// Each sort of the window over a range: the range ends ordered by its key,
+// most first; every colour keeps its usage count; the rest of the palette
+// stays; one step, which undo takes back.
+TEST_F(DlgFloatingPaletteEdit, SortsFromTheWindowOrderTheRangeAndCarryTheCounts) {
+    struct TCase {
+        TAction TDlgFloatingPalette::*action;
+        const char* name;
+    };
+    const TCase cases[] = {
+        {&TDlgFloatingPalette::ActionSortByHue, "hue"},
+        {&TDlgFloatingPalette::ActionSortBySaturation, "saturation"},
+        {&TDlgFloatingPalette::ActionSortByPopularity, "popularity"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        const std::vector<uint32_t> before = Colors();
+        std::map<uint32_t, int> countOf;
+        for (int i = 0; i < kPaletteEntries; ++i)
+            countOf[before[i]] = form->Statistics.Counts[i];
+        SelectRange(20, 35);
+        (form.get()->*c.action).Execute();
+        EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"..", "Sort colors"}));
+        const std::vector<uint32_t> after = Colors();
+        std::vector<uint32_t> inRange(after.begin() + 20, after.begin() + 36);
+        std::vector<uint32_t> wasInRange(before.begin() + 20, before.begin() + 36);
+        std::sort(inRange.begin(), inRange.end());
+        std::sort(wasInRange.begin(), wasInRange.end());
+        EXPECT_EQ(inRange, wasInRange);
+        int previous = INT32_MAX;
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            EXPECT_EQ(form->Statistics.Counts[i], countOf[after[i]]) << i;
+            if (i < 20 || i > 35) {
+                EXPECT_EQ(after[i], before[i]) << i;
+                continue;
+            }
+            int h = 0, sat = 0, b = 0;
+            WorkingPalette->GetHSB(i, h, sat, b);
+            const int key = c.action == &TDlgFloatingPalette::ActionSortByHue ? h
+                            : c.action == &TDlgFloatingPalette::ActionSortBySaturation
+                                ? sat
+                                : form->Statistics.Counts[i];
+            EXPECT_LE(key, previous) << i;
+            previous = key;
+        }
+        EXPECT_NE(after, before);
+        form->ActionUndo.Execute();
+        EXPECT_EQ(Colors(), before);
+    }
+}
+
+// In single mode the middle button, pressed or dragged, and the left one with
+// Ctrl deselect the cells they pass, on the Edit tab and on the contrast tab.
+TEST_F(DlgFloatingPaletteEdit, MiddleButtonAndCtrlDeselectWhileDragging) {
+    TShiftState middle;
+    middle.middle = true;
+    TShiftState ctrl;
+    ctrl.ctrl = true;
+    for (TTabSheet* tab : {&form->tabSheetEdit, &form->tabsheetContrast}) {
+        SCOPED_TRACE(tab == &form->tabSheetEdit ? "Edit" : "contrast");
+        form->PageControlModes.SelectTabByUser(tab->PageIndex());
+        (tab == &form->tabSheetEdit ? form->btnSingleSelectCE : form->btnSingleSelectCT).Click();
+        form->ActionSelectNone.Execute();
+        Press(0);
+        for (int cell = 1; cell <= 9; ++cell)
+            DragTo(cell);
+        Release(9);
+        ASSERT_EQ(SelectedCells(), Cells(0, 9));
+        Press(3, TMouseButton::Middle);
+        form->PaintboxPalette.MouseMove(middle, X(4), Y(4));
+        form->PaintboxPalette.MouseMove(middle, X(5), Y(5));
+        form->PaintboxPalette.MouseUp(TMouseButton::Middle, {}, X(5), Y(5));
+        Press(7, TMouseButton::Left, ctrl);
+        DragTo(8, ctrl);
+        Release(8);
+        EXPECT_EQ(SelectedCells(), (std::vector<int>{0, 1, 2, 6, 9}));
+        EXPECT_EQ(form->Display.GetMoveOffset(), 0);
+    }
+}
+
+// The Blacken button of the Edit tab is offered with a selection and makes
+// one step that undo takes back.
+TEST_F(DlgFloatingPaletteEdit, BlackenButtonBlackensTheSelection) {
+    form->UpdateEditButtons();
+    EXPECT_FALSE(form->btnBlackenColors.Enabled());
+    const std::vector<uint32_t> before = Colors();
+    SelectRange(5, 7);
+    ASSERT_TRUE(form->btnBlackenColors.Enabled());
+    form->btnBlackenColors.Click();
+    for (int i = 0; i < kPaletteEntries; ++i)
+        EXPECT_EQ(Colors()[i], i >= 5 && i <= 7 ? 0u : before[i]) << i;
+    EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"..", "Blacken colors"}));
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Colors(), before);
 }
 
 // The unused colours are selected in single mode and marked on request; the mode

@@ -575,4 +575,41 @@ TEST_F(DlgFloatingPaletteHost, SettingsAreAppliedAndWrittenBack) {
     EXPECT_EQ(ini.ReadString("settings", "area.id", ""), "-1");
 }
 
+// Reopening on the Edit tab: the settings press the contrast tab's buttons
+// last, yet the grid selects as the Edit tab's buttons show. A press-drag over
+// 5..20 selects the range, which the ramps then take.
+TEST_F(DlgFloatingPaletteHost, ReopenedEditTabSelectsAsItsButtonsShow) {
+    ini.SetText("[settings]\narea.id=2\nselectionModeCE=rangeSelect\nselectionModeCT=singleSelect\n");
+    Loaded();
+    ASSERT_EQ(form->PageControlModes.ActivePage(), &form->tabSheetEdit);
+    ASSERT_TRUE(form->btnRangeSelectionCE.Down());
+    ASSERT_TRUE(form->btnSingleSelectCT.Down());
+    EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectRange);
+
+    const auto at = [this](int cell) {
+        return TPoint{static_cast<int>((cell % 16 + 0.5f) * form->CellWidth),
+                      static_cast<int>((cell / 16 + 0.5f) * form->CellHeight)};
+    };
+    TShiftState held;
+    held.left = true;
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, at(5).x, at(5).y);
+    form->PaintboxPalette.MouseMove(held, at(20).x, at(20).y);
+    form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, at(20).x, at(20).y);
+    int selected = 0;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        selected += form->Display.IsSelected(i) ? 1 : 0;
+    EXPECT_EQ(selected, 16);
+    EXPECT_EQ(form->Display.SelectionStart, 5);
+    EXPECT_EQ(form->Display.SelectionEnd, 20);
+    EXPECT_TRUE(form->ActionRampRgb.Enabled());
+
+    // Switching to the contrast tab and back follows each tab's own buttons.
+    form->PageControlModes.SelectTabByUser(form->tabsheetContrast.PageIndex());
+    EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectSingle);
+    form->btnRectangleSelectionCE.Click();
+    EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectSingle);
+    form->PageControlModes.SelectTabByUser(form->tabSheetEdit.PageIndex());
+    EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectRectangle);
+}
+
 } // namespace

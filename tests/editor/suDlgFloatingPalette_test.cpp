@@ -90,4 +90,29 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
     EXPECT_EQ(form.PopupMenuContrast.Items().Items()[1]->ShortCutText(), "Ctrl+D");
 }
 
+// Row 3 of the Edit tab: "Functions...", Blacken (glyph only, the action's
+// hint) with room for one more 23-pixel button, then the apply and cancel
+// buttons. The ramp buttons carry hints of their own.
+TEST(DlgFloatingPalette, EditTabButtonsAndTheirHints) {
+    TDlgFloatingPalette form;
+    const TSpeedButton& blacken = form.btnBlackenColors;
+    EXPECT_EQ(blacken.Parent(), &form.PanelColorEdit);
+    EXPECT_EQ(blacken.Action(), &form.ActionBlacken);
+    EXPECT_EQ(blacken.Hint(), "Sets the selected Colors to Black");
+    EXPECT_TRUE(blacken.HasGlyph());
+    EXPECT_FALSE(blacken.ShowCaption());
+    EXPECT_EQ(blacken.Top(), form.btnMenuColorEdit.Top());
+    EXPECT_EQ(blacken.Width(), 23);
+    EXPECT_GE(blacken.Left(), form.btnMenuColorEdit.Left() + form.btnMenuColorEdit.Width());
+    EXPECT_LE(blacken.Left() + blacken.Width() + 23, form.btnOkCE.Left());
+
+    EXPECT_EQ(form.btnRampRgbCE.Hint(), "Ramp Colors in RGB Mode (linear range only)");
+    EXPECT_EQ(form.btnRampHsvCE.Hint(), "Ramp Colors in HSV Mode (linear range only)");
+    EXPECT_EQ(form.ActionRampRgb.Hint(), "Ramp Colors in RGB Mode");
+    EXPECT_EQ(form.ActionRampHsv.Hint(), "Ramp Colors in HSV Mode");
+    for (const TSpeedButton* b : {&form.btnFlipColorsCE, &form.btnGrayColorsCE, &form.btnInvertColorsCE,
+                                  &form.btnShowUnusedColorsCE, &form.btnSelectUnusedColorsCE})
+        EXPECT_EQ(b->Hint(), b->Action()->Hint());
+}
+
 } // namespace

@@ -111,7 +111,8 @@ TEST(DibCodec, ReadsShortColorTableAndPixelsBehindIt) {
         uint32_t HeaderSize;
         int Entries;
     };
-    for (const TCase& c : {TCase{16, 40, 16}, TCase{0, 40, 256}, TCase{2, 124, 2}}) {
+    // A table of 300 entries gives its first 256; the pixels lie behind all 300.
+    for (const TCase& c : {TCase{16, 40, 16}, TCase{0, 40, 256}, TCase{2, 124, 2}, TCase{300, 40, 256}}) {
         const std::vector<uint8_t> b = Foreign(3, 2, c.ColorsUsed, c.HeaderSize);
         TFrameBitmap8 frame;
         ASSERT_EQ(DecodeDib(b.data(), b.size(), frame), "") << c.ColorsUsed;
@@ -152,8 +153,8 @@ TEST(DibCodec, RefusesBitmapsItCannotTrust) {
         {"header size 39", with(good, 0, 39), kErrorDamagedImage},
         {"header size past block", with(good, 0, uint32_t(good.size() + 1)), kErrorDamagedImage},
         {"header size huge", with(good, 0, 0xFFFFFFF0u), kErrorDamagedImage},
-        {"colours used 257", with(good, 32, 257), kErrorColorTable},
-        {"colours used huge", with(good, 32, 0x40000000u), kErrorColorTable},
+        {"colours used 257, table past block", with(good, 32, 257), kErrorDamagedImage},
+        {"colours used huge", with(good, 32, 0x40000000u), kErrorDamagedImage},
         {"width 0", with(good, 4, 0), kErrorImageSize},
         {"width negative", with(good, 4, 0xFFFFFFFBu), kErrorImageSize},
         {"width 32770", with(good, 4, 32770), kErrorImageSize},

@@ -116,6 +116,19 @@ TEST_P(InstallerCases, ARefusedHostShowsTheSelectionMessageAndFocusesTheEdit) {
     EXPECT_FALSE(world->FolderExists("Quelmar\\plugins\\kromix"));
 }
 
+// A host that runs holds its program file open: the check still refuses it,
+// but the message names the running host instead of blaming the choice, and
+// nothing is copied.
+TEST_P(InstallerCases, ARunningHostIsNamedAsWhatIsInTheWay) {
+    world->Lock("Quelmar\\vostrel.exe");
+    TMainForm& f = Install(Path("Quelmar\\vostrel.exe"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{TMainForm::kHostRunningMessage});
+    EXPECT_EQ(f.FocusedControl(), &f.QMFileEdit);
+    ExpectWaiting(f);
+    EXPECT_FALSE(world->FolderExists("Quelmar\\plugins\\kromix"));
+    EXPECT_FALSE(world->FileExists("Quelmar\\plugins.ini"));
+}
+
 // Each list before the installation and after it.
 TEST_P(InstallerCases, TheListTakesThePluginsOwnSlotElseTheFirstFreeOne) {
     const std::string ours = PluginExe();

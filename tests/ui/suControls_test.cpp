@@ -345,6 +345,47 @@ TEST(Form, FocusRunsExitThenEnterAndTabWalksTheVisibleControls) {
     EXPECT_TRUE(r.Focused());
 }
 
+// A field reached by Tab (either way) has its text selected, so the next key
+// replaces it, a one-character field's too; a field focused otherwise, or
+// whose text changed, takes keys at the end as before.
+TEST(Form, TabSelectsTheTextOfTheFieldItReaches) {
+    TForm form;
+    TEdit name(&form);
+    TSpinEdit digit(&form);
+    TScrollBar bar(&form);
+    name.SetText("old name");
+    digit.SetRange(2, 8);
+    digit.SetMaxLength(1);
+    digit.SetValue(8);
+    bar.SetFocus();
+    form.KeyDown(kKeyTab, {});
+    ASSERT_TRUE(name.Focused());
+    EXPECT_TRUE(name.AllSelected());
+    name.TypeText("new");
+    EXPECT_EQ(name.Text(), "new");
+    EXPECT_FALSE(name.AllSelected());
+
+    form.KeyDown(kKeyTab, {});
+    ASSERT_TRUE(digit.Focused());
+    EXPECT_FALSE(name.AllSelected());
+    digit.TypeText("5");
+    EXPECT_EQ(digit.Value(), 5);
+
+    TShiftState shift;
+    shift.shift = true;
+    form.KeyDown(kKeyTab, shift);
+    ASSERT_TRUE(name.Focused());
+    name.TypeText("\b");
+    EXPECT_EQ(name.Text(), "");
+
+    name.SetText("kept");
+    bar.SetFocus();
+    name.SetFocus();
+    EXPECT_FALSE(name.AllSelected());
+    name.TypeText("s");
+    EXPECT_EQ(name.Text(), "kepts");
+}
+
 // Anchors keep the design distances to the anchored edges, aligned children
 // share the client area, and the constraints limit the window.
 TEST(Layout, AnchorsAlignmentAndConstraints) {

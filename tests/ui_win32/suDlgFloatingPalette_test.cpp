@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/suProjectEntry.h"
+#include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui_win32/suWindowTestSupport.h"
 
@@ -122,6 +123,57 @@ TEST(DlgFloatingPaletteWindow, SliderPressesFocusStepAndRecord) {
     form.PageControlModes.SetActivePage(&form.TabSheetRGB);
     Pump(100);
     SaveScreenshot(window.Handle(), "palette_rgb_edited");
+}
+
+// The taskbar shows the application's title: the main window stays a tool
+// window on top, owned by a window of no size that carries the title and has
+// the taskbar button. Activating that entry (the taskbar, Alt+Tab) activates
+// the main window; closing it closes the main window as its close box does.
+TEST(DlgFloatingPaletteWindow, TaskbarEntryCarriesTheApplicationTitle) {
+    TScopedUiEnvironment ui(Win32ServicesWithoutWindows());
+    TWin32ApplicationWindow application("Palette Manupulation Plugin");
+    ASSERT_NE(application.Handle(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(application.Handle()));
+    TDlgFloatingPalette form;
+    form.SetMainForm(true);
+    form.SetBounds(60, 60, 205, 290);
+    int closes = 0;
+    form.OnClose = [&](TCloseAction& action) {
+        ++closes;
+        action = TCloseAction::None;
+    };
+    application.Show();
+    form.Show();
+    TWin32FormWindow window(form);
+    Pump(200);
+
+    const HWND entry = application.Handle();
+    EXPECT_EQ(GetWindow(window.Handle(), GW_OWNER), entry);
+    EXPECT_TRUE(IsWindowVisible(entry));
+    char title[64] = {};
+    GetWindowTextA(entry, title, sizeof title);
+    EXPECT_STREQ(title, "Palette Manupulation Plugin");
+    EXPECT_EQ(GetWindowLongA(entry, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(GetWindow(entry, GW_OWNER), nullptr);
+    RECT r{};
+    GetWindowRect(entry, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    const LONG exStyle = GetWindowLongA(window.Handle(), GWL_EXSTYLE);
+    EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0);
+    EXPECT_NE(exStyle & WS_EX_TOPMOST, 0);
+    GetWindowTextA(window.Handle(), title, sizeof title);
+    EXPECT_STREQ(title, " Palette Editor");
+
+    SetActiveWindow(entry);
+    Pump(200);
+    EXPECT_EQ(GetActiveWindow(), window.Handle());
+
+    PostMessageA(entry, WM_CLOSE, 0, 0);
+    Pump(200);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(IsWindow(entry));
+    EXPECT_TRUE(IsWindow(window.Handle()));
 }
 
 } // namespace

@@ -197,8 +197,9 @@ std::vector<TFolderEntry> TFakeFileSystem::ListFolder(const std::string& path) {
     return entries;
 }
 
-bool TFakeFileSystem::ReadWholeFile(const std::string& path) {
-    return FileExists(path) && !Listed(Locked, path);
+bool TFakeFileSystem::ReadWholeFile(const std::string& path, bool& heldOpen) {
+    heldOpen = FileExists(path) && Listed(Locked, path);
+    return FileExists(path) && !heldOpen;
 }
 
 std::unique_ptr<IIniFile> TFakeFileSystem::OpenIniFile(const std::string& path) {

@@ -72,11 +72,15 @@ std::vector<TFolderEntry> TWin32FileSystem::ListFolder(const std::string& path) 
 
 // Opening without sharing fails while another program has the file open,
 // which is the point of the check; the bytes read are not kept.
-bool TWin32FileSystem::ReadWholeFile(const std::string& path) {
+bool TWin32FileSystem::ReadWholeFile(const std::string& path, bool& heldOpen) {
+    heldOpen = false;
     HANDLE opened =
         CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    if (opened == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
         return false;
+    }
     TKernelHandle file(opened);
     std::vector<char> buffer(64 * 1024);
     for (;;) {

@@ -14,7 +14,7 @@ public:
     bool CreateFolder(const std::string& path, std::string& error) override;
     bool CopyFileOver(const std::string& source, const std::string& target) override;
     std::vector<TFolderEntry> ListFolder(const std::string& path) override;
-    bool ReadWholeFile(const std::string& path) override;
+    bool ReadWholeFile(const std::string& path, bool& heldOpen) override;
     std::unique_ptr<IIniFile> OpenIniFile(const std::string& path) override;
     std::string ExecutablePath() override;
     std::string FullPath(const std::string& path) override;

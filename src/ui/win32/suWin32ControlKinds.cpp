@@ -227,6 +227,11 @@ protected:
         SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     }
     std::optional<std::string> ShownText() const override { return Model().Text(); }
+    void SyncState() override {
+        TWin32PeerOf::SyncState();
+        if (Model().AllSelected())
+            SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    }
 };
 
 // An edit field with up-down arrows at its right end, in a window of their
@@ -582,7 +587,7 @@ public:
         else if ((Hot() || !b.Flat()) && b.Enabled())
             DrawEdge(dc, &edge, b.Flat() ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
         const int shift = sunken ? 1 : 0;
-        const std::string caption = b.Caption();
+        const std::string caption = b.ShowCaption() ? b.Caption() : std::string();
         int glyphWidth = 0;
         if (b.HasGlyph()) {
             const TPixelImage& g = b.Glyph();

@@ -2,6 +2,7 @@
 
 #include "ui/suStdControls.h"
 #include "ui/suUiEnvironment.h"
+#include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32ControlKinds.h"
 #include "ui/win32/suWin32FormMessages.h"
 #include "ui/win32/suWin32OpenDialog.h"
@@ -39,13 +40,17 @@ void TWin32FormWindow::RegisterTool(HWND window) {
     SendMessageA(m_tooltip.Get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The form is shown only once its whole tree has windows.
+// The form is shown only once its whole tree has windows. A main form without
+// an owner form is owned by the program's taskbar entry, when it has one.
 TWin32FormWindow::TWin32FormWindow(TForm& form) {
     RegisterFormWindowClasses();
 
     m_peers.push_back(MakePeer(*this, form));
     TWin32Peer& peer = *m_peers.back();
-    peer.Create(form.Owner() ? HandleOf(*form.Owner()) : nullptr);
+    HWND owner = form.Owner() ? HandleOf(*form.Owner()) : nullptr;
+    if (!owner && form.IsMainForm())
+        owner = TWin32ApplicationWindow::Current();
+    peer.Create(owner);
     m_window.Reset(peer.Handle());
 
     m_tooltip.Reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
