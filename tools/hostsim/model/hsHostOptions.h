@@ -20,10 +20,20 @@ enum class THostSpoil { None, Truncated, Compressed };
 // each reply changes it for every conversation, and every conversation with an
 // advise link gets the notice. ItemPerConversation gives each conversation
 // a value of its own instead, so a reply reaches only its sender.
+// PALETTESEQUAL is worked out from the frames when it is asked, unless
+// PalettesEqualReply forces the answer. While the frames share one palette the
+// host keeps that one palette for all of them: a received palette becomes
+// every frame's palette. PalettePerFrame keeps a palette per frame instead, so
+// a received frame changes only the current frame. PalettesEqual tints the
+// test frames' palettes per frame when false.
+enum class TPalettesEqualReply { FromFrames, True, False };
+
 struct THostOptions {
     std::string Title = "Quelmar V5.2 - host stand-in";
     int32_t ScrollPosition = 1;
     bool PalettesEqual = true;
+    TPalettesEqualReply PalettesEqualReply = TPalettesEqualReply::FromFrames;
+    bool PalettePerFrame = false;
     std::string FileName = "sample.qmr";
     int32_t FgColor = 15;
     int32_t BgColor = 0;
