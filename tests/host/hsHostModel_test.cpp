@@ -206,7 +206,7 @@ TEST(HostModel, CommandLogAndFinalFrame) {
 TEST(HostSimCommandLine, FaultOptions) {
     THostSimSettings settings;
     std::string error;
-    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
+    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME", "--refuse-on=RECEIVEFRAME:2",
                                        "--spoil=compressed:4", "--log=C:\\x\\commands.log"},
                                       settings, error))
         << error;
@@ -214,6 +214,8 @@ TEST(HostSimCommandLine, FaultOptions) {
     EXPECT_EQ(settings.Host.DieOnCount, 3);
     EXPECT_EQ(settings.Host.CloseOn, "RECEIVEFRAME");
     EXPECT_EQ(settings.Host.CloseOnCount, 1);
+    EXPECT_EQ(settings.Host.RefuseOn, "RECEIVEFRAME");
+    EXPECT_EQ(settings.Host.RefuseOnCount, 2);
     EXPECT_EQ(settings.Host.Spoil, THostSpoil::Compressed);
     EXPECT_EQ(settings.Host.SpoilFrame, 4);
     EXPECT_EQ(settings.Host.CommandLog, "C:\\x\\commands.log");

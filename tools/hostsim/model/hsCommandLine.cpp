@@ -24,6 +24,8 @@ const char* const kHostSimUsage =
     "  --exit-after=N          answer the Nth command with \"EXIT\"\n"
     "  --close-on=NAME[:N]     end the conversation instead of answering the Nth command\n"
     "                          (default the 1st) whose name begins with NAME\n"
+    "  --refuse-on=NAME[:N]    answer \"ERROR\" to the Nth command (default the 1st) whose\n"
+    "                          name begins with NAME, without carrying it out\n"
     "  --die-on=NAME[:N]       on the Nth command (default the 1st) whose name begins with\n"
     "                          NAME, end at once as a killed host would: no reply, no\n"
     "                          conversation ended, exit code 99\n"
@@ -120,6 +122,8 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
             ok = ReadCount(value, 1, host.ExitAfterCommands);
         } else if (name == "close-on" && hasValue) {
             ok = ReadNameAndCount(value, host.CloseOn, host.CloseOnCount);
+        } else if (name == "refuse-on" && hasValue) {
+            ok = ReadNameAndCount(value, host.RefuseOn, host.RefuseOnCount);
         } else if (name == "die-on" && hasValue) {
             ok = ReadNameAndCount(value, host.DieOn, host.DieOnCount);
         } else if (name == "spoil" && hasValue) {

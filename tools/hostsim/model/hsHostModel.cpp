@@ -79,6 +79,10 @@ THostResponse THostModel::Execute(const std::string& command) {
         response.Action = THostAction::Close;
         return response;
     }
+    if (CountsTo(m_options.RefuseOn, m_options.RefuseOnCount, command, m_refuseOnSeen)) {
+        response.Reply = "ERROR";
+        return response;
+    }
     if (m_options.ExitAfterCommands > 0 && count == m_options.ExitAfterCommands) {
         response.Reply = kExitReply;
         return response;

@@ -76,5 +76,6 @@ private:
     int m_received = 0;
     int m_dieOnSeen = 0;
     int m_closeOnSeen = 0;
+    int m_refuseOnSeen = 0;
     std::ofstream m_log;
 };

@@ -12,7 +12,8 @@ enum class THostSpoil { None, Truncated, Compressed };
 // change notice and the execute's acknowledgement, a busy first answer to
 // each request for a new reply, a command it never
 // answers, a conversation it closes or an "EXIT" it sends at the Nth command,
-// a conversation it closes or a death at the Nth command of one name, a
+// a conversation it closes, a refusal or a death at the Nth command of one
+// name, a
 // spoilt bitmap it hands over, a clipboard it holds open, a refused advise
 // link), where it dumps every frame it receives and its last one, and the file
 // it logs every command to. A count or delay of 0 means off.
@@ -50,6 +51,9 @@ struct THostOptions {
     int DieOnCount = 1;
     std::string CloseOn;
     int CloseOnCount = 1;
+    // Refused: answered "ERROR" and not carried out.
+    std::string RefuseOn;
+    int RefuseOnCount = 1;
     // SENDFRAME's bitmap spoilt for every frame (SpoilFrame 0) or one frame.
     THostSpoil Spoil = THostSpoil::None;
     int32_t SpoilFrame = 0;
