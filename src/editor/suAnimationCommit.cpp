@@ -179,6 +179,8 @@ void TAnimationCommit::RollBack(TPluginInterface& walker) {
 bool TAnimationCommit::PutBack(TPluginInterface& walker, const TWritten& written, bool loadedFrame) {
     if (m_hostSilent || !walker.IsOpen())
         return false;
+    if (OnPutBack)
+        OnPutBack(written.Frame);
     TFrameBitmap8& frame = walker.Frame;
     if (loadedFrame) {
         if (!frame.SetSize(m_loaded.Width(), m_loaded.Height()))

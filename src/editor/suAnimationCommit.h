@@ -44,10 +44,12 @@ public:
     bool Remap = false;
     INearestColorIndex* NearestIndex = nullptr;
     // Pushes the open frame with the final palette on the host link; whether
-    // a palette is one this run pushed; the progress (frame k of n begun).
+    // a palette is one this run pushed; the progress (frame k of n begun, a
+    // frame being put back).
     std::function<bool()> PushOpenFrame;
     std::function<bool(const uint8_t* palette)> WasPushed;
     std::function<void(int32_t k, int32_t n)> OnProgress;
+    std::function<void(int32_t frame)> OnPutBack;
 
     // After Run: why it stopped and what was put back (empty after a commit);
     // whether the user stopped it; whether every frame written was put back;

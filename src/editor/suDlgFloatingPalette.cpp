@@ -318,6 +318,8 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionSavePalette, "Save palette as...", "Save all 256 colors to a palette file", kShortCutCtrl | 'S'},
         {ActionCopyColor, "Copy color", "Copy the focused color as text (#RRGGBB)", kShortCutCtrl | 'C'},
         {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard", kShortCutCtrl | 'V'},
+        {ActionApplyToAllFrames, "Apply to all frames",
+         "Ok gives every frame of the animation the new palette, remapped when Remap is on", 0},
     };
     for (const TActionRow& row : actionRows) {
         row.action.SetCaption(row.caption);
@@ -327,6 +329,9 @@ void TDlgFloatingPalette::SetUpActions() {
     ActionRedo.AddSecondaryShortCut(kShortCutCtrl | kShortCutShift | 'Z');
     ActionUndo.SetEnabled(false);
     ActionRedo.SetEnabled(false);
+    // Until a project whose frames share one palette is loaded.
+    ActionApplyToAllFrames.SetChecked(true);
+    ActionApplyToAllFrames.SetEnabled(false);
 }
 
 void TDlgFloatingPalette::SetUpMenus() {
@@ -347,6 +352,8 @@ void TDlgFloatingPalette::SetUpMenus() {
     PopupMenuColorEdit.Add("Select unused Colors", &ActionSelectUnusedColors);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("Show unused Colors", &ActionShowUnusedColors);
+    PopupMenuColorEdit.AddSeparator();
+    PopupMenuColorEdit.Add("", &ActionApplyToAllFrames);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionLoadPalette);
     PopupMenuColorEdit.Add("", &ActionSavePalette);
@@ -476,6 +483,7 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionSavePalette, &TDlgFloatingPalette::ActionSavePaletteExecute},
         {&ActionCopyColor, &TDlgFloatingPalette::ActionCopyColorExecute},
         {&ActionPasteColor, &TDlgFloatingPalette::ActionPasteColorExecute},
+        {&ActionApplyToAllFrames, &TDlgFloatingPalette::ActionApplyToAllFramesExecute},
     };
     for (const auto& [action, handler] : actions)
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };

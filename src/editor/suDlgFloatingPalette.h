@@ -156,6 +156,7 @@ public:
     TAction ActionSavePalette{ActionListColorEdit};
     TAction ActionCopyColor{ActionListColorEdit};
     TAction ActionPasteColor{ActionListColorEdit};
+    TAction ActionApplyToAllFrames{ActionListColorEdit};
 
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
@@ -247,6 +248,7 @@ public:
     void ActionSavePaletteExecute();
     void ActionCopyColorExecute();
     void ActionPasteColorExecute();
+    void ActionApplyToAllFramesExecute();
 
     // The focused colour and the RGB/HSB/web controls that follow it, the
     // contrast tab's bars (suDlgFloatingPaletteColor.cpp).
@@ -343,6 +345,10 @@ public:
     //      (suDlgFloatingPaletteHost.cpp)
     bool LoadProject();
     bool CommitFrame();
+    // OK brings every frame to the final palette: the frames shared one
+    // palette at load, there is more than one, and "Apply to all frames" is
+    // checked.
+    bool CommitsAllFrames() const;
     bool PreviewBusy() const { return Session.PreviewBusy(); }
     void GatherColorUsage();
     void StartUpdateTimer();
@@ -402,6 +408,7 @@ private:
     void ShowFatalLoadError(const std::string& reason);
     bool PutOffClose(TModalResult result);
     void CarryOutPutOffClose(TModalResult result);
+    void CommitAnimation();
 
     void LayOutTopStrip();
     void LayOutRgbTab();

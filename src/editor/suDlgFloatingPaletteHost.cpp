@@ -51,6 +51,7 @@ TPluginSettings SettingsOfWindow(const TDlgFloatingPalette& form) {
     settings.ChannelGreenBits = form.ChannelGreenBits;
     settings.ChannelBlueBits = form.ChannelBlueBits;
     settings.ChannelStretch = form.ChannelStretch;
+    settings.AllFrames = form.ActionApplyToAllFrames.Checked();
     return settings;
 }
 
@@ -133,6 +134,7 @@ bool TDlgFloatingPalette::LoadProject() {
         return false;
     }
 
+    ActionApplyToAllFrames.SetEnabled(HostPalettesEqual && HostFrameCount > 1);
     CurrentProject = std::make_unique<TProjectEntry>(projectNumber, frame);
     CurrentProject->CurrentFrame = frame;
     CurrentProject->SetInitialPalette(frame, link.Frame.Palette());
@@ -239,12 +241,61 @@ void TDlgFloatingPalette::btnOverallOkClick() {
         return;
     if (btnOkCE.Visible())
         btnOkCEClick();
+    if (CommitsAllFrames()) {
+        CommitAnimation();
+        return;
+    }
     if (!Session.CommitFinalFrame()) {
         SetModalResult(TModalResult::None);
         return;
     }
     SetModalResult(TModalResult::Ok);
     Close();
+}
+
+bool TDlgFloatingPalette::CommitsAllFrames() const {
+    return ActionApplyToAllFrames.Enabled() && ActionApplyToAllFrames.Checked();
+}
+
+void TDlgFloatingPalette::ActionApplyToAllFramesExecute() {
+    ActionApplyToAllFrames.SetChecked(!ActionApplyToAllFrames.Checked());
+}
+
+// While the frames are saved the window paints and shows its progress, but
+// takes no editing input: only Esc, Cancel and the close box, which stop the
+// commit and roll it back. A commit that did not go through leaves the window
+// open with the edits, unless the host can no longer be reached; then the run
+// ends as after any OK, without pushing anything more.
+void TDlgFloatingPalette::CommitAnimation() {
+    HoldInput(&btnOverallCancel);
+    ProgressBar.SetAlign(TAlign::Right);
+    ProgressBar.SetWidth(64);
+    const TAnimationCommitOutcome outcome = Session.CommitAllFrames(
+        ControlPanelFrame, HostFrameCount,
+        [this](int32_t k, int32_t n) {
+                lblColorDetails.SetCaption("Saving frame " + std::to_string(k) + " of " + std::to_string(n));
+                ShowProgress(k, n);
+            },
+            [this](int32_t frame) {
+                lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame));
+            });
+    HideProgress();
+    FitProgressBar();
+    ReleaseInput();
+    if (outcome.Committed || outcome.RunEnds) {
+        if (!outcome.Message.empty())
+            Platform->MessageBox->Show(outcome.Message, TMessageIcon::Error);
+        if (Platform->EventLoop->ExitRequested())
+            return;
+        SetModalResult(TModalResult::Ok);
+        Close();
+        return;
+    }
+    SetModalResult(TModalResult::None);
+    if (outcome.StoppedByUser && outcome.AllPutBack)
+        lblColorDetails.SetCaption("Saving stopped: every frame is as it was loaded");
+    else
+        Platform->MessageBox->Show(outcome.Message, TMessageIcon::Error);
 }
 
 void TDlgFloatingPalette::btnOverallCancelClick() {
@@ -318,6 +369,7 @@ void TDlgFloatingPalette::LoadSettings() {
     PressButton(*editSelection[static_cast<int>(settings.SelectionModeCE)]);
     PressButton(*moveModes[static_cast<int>(settings.MoveMode)]);
     PressButton(*contrastSelection[static_cast<int>(settings.SelectionModeCT)]);
+    ActionApplyToAllFrames.SetChecked(settings.AllFrames);
 }
 
 // A failed write is shown and the close goes on.

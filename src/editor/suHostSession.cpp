@@ -158,7 +158,8 @@ bool THostSession::WasPushed(const uint8_t* palette) const {
 // included, and the window open with the edits; if the host could not be sent
 // back to the control panel's frame, pushes first return it there.
 TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
-                                                      std::function<void(int32_t k, int32_t n)> onProgress) {
+                                                      std::function<void(int32_t k, int32_t n)> onProgress,
+                                                      std::function<void(int32_t frame)> onPutBack) {
     TAnimationCommitOutcome outcome;
     if (!CurrentProject)
         return outcome;
@@ -171,9 +172,18 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
     commit.Remap = IsRemapOn && IsRemapOn();
     commit.NearestIndex = NearestIndex;
-    commit.PushOpenFrame = [this] { return PushEditedFrame(); };
+    commit.PushOpenFrame = [this] {
+        if (m_hostFrameLost) {
+            if (!HostLink->GotoFrame(m_editedFrame))
+                return false;
+            m_hostFrameLost = false;
+            m_pushesHeld = false;
+        }
+        return PushEditedFrame();
+    };
     commit.WasPushed = [this](const uint8_t* palette) { return WasPushed(palette); };
     commit.OnProgress = std::move(onProgress);
+    commit.OnPutBack = std::move(onPutBack);
     m_closingPushBusy = true;
     m_commitStop = [&commit] { commit.Stop(); };
     outcome.Committed = commit.Run();

@@ -53,7 +53,8 @@ public:
     bool CommitFrame();
     bool CommitFinalFrame();
     TAnimationCommitOutcome CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
-                                            std::function<void(int32_t k, int32_t n)> onProgress);
+                                            std::function<void(int32_t k, int32_t n)> onProgress,
+                                            std::function<void(int32_t frame)> onPutBack = nullptr);
     void StopCommit();
     bool CommitRunning() const { return m_commitStop != nullptr; }
     void RestoreLoadedFrame();
