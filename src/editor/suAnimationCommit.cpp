@@ -43,7 +43,8 @@ void WriteBmpRecord(const TFrameBitmap8& frame, std::vector<uint8_t>& record) {
     const size_t dibSize = DibBlockSize(frame.Width(), frame.Height());
     record.assign(kBmpFileHeaderSize + dibSize, 0);
     const uint32_t fileSize = static_cast<uint32_t>(record.size());
-    const uint32_t pixelOffset = static_cast<uint32_t>(kBmpFileHeaderSize + kDibHeaderSize + kDibColorTableSize);
+    const uint32_t pixelOffset =
+        static_cast<uint32_t>(kBmpFileHeaderSize + kDibHeaderSize + kDibColorTableSize);
     record[0] = 'B';
     record[1] = 'M';
     for (int i = 0; i < 4; ++i) {
@@ -272,7 +273,8 @@ void TAnimationCommit::Finish(bool committed, bool openWritten) {
     } else {
         std::string back = FramesNamed(m_notPutBack);
         back[0] = 'F';
-        m_message += " Frames written: " + FrameList(written) + ". " + back + " could not be put back as loaded.";
+        m_message +=
+            " Frames written: " + FrameList(written) + ". " + back + " could not be put back as loaded.";
         if (!path.empty()) {
             m_keptOriginals = path;
             std::vector<int32_t> stored;

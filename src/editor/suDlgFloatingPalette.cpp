@@ -315,9 +315,11 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionUndo, "Undo", "Undo last palette change", kShortCutCtrl | 'Z'},
         {ActionRedo, "Redo", "Redo palette change that was made undone", kShortCutCtrl | 'Y'},
         {ActionLoadPalette, "Load palette...", "Load colors from a palette file", kShortCutCtrl | 'O'},
-        {ActionSavePalette, "Save palette as...", "Save all 256 colors to a palette file", kShortCutCtrl | 'S'},
+        {ActionSavePalette, "Save palette as...", "Save all 256 colors to a palette file",
+         kShortCutCtrl | 'S'},
         {ActionCopyColor, "Copy color", "Copy the focused color as text (#RRGGBB)", kShortCutCtrl | 'C'},
-        {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard", kShortCutCtrl | 'V'},
+        {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard",
+         kShortCutCtrl | 'V'},
         {ActionApplyToAllFrames, "Apply to all frames",
          "Ok gives every frame of the animation the new palette, remapped when Remap is on", 0},
     };

@@ -273,12 +273,10 @@ void TDlgFloatingPalette::CommitAnimation() {
     const TAnimationCommitOutcome outcome = Session.CommitAllFrames(
         ControlPanelFrame, HostFrameCount,
         [this](int32_t k, int32_t n) {
-                lblColorDetails.SetCaption("Saving frame " + std::to_string(k) + " of " + std::to_string(n));
-                ShowProgress(k, n);
-            },
-            [this](int32_t frame) {
-                lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame));
-            });
+            lblColorDetails.SetCaption("Saving frame " + std::to_string(k) + " of " + std::to_string(n));
+            ShowProgress(k, n);
+        },
+        [this](int32_t frame) { lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame)); });
     HideProgress();
     FitProgressBar();
     ReleaseInput();

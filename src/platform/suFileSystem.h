@@ -58,7 +58,8 @@ public:
     virtual std::string FullPath(const std::string& path) = 0;
     virtual bool ReadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data,
                               std::string& error) = 0;
-    virtual bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) = 0;
+    virtual bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                              std::string& error) = 0;
     virtual bool RenameOver(const std::string& source, const std::string& target, std::string& error) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     virtual std::unique_ptr<IScratchFile> CreateScratchFile(std::string& error) = 0;

@@ -103,7 +103,8 @@ protected:
     static std::vector<uint32_t> Look(const TShot& shot) {
         std::vector<uint32_t> look;
         for (uint8_t p : shot.Pixels)
-            look.push_back(shot.Palette[4 * p] | shot.Palette[4 * p + 1] << 8 | shot.Palette[4 * p + 2] << 16);
+            look.push_back(shot.Palette[4 * p] | shot.Palette[4 * p + 1] << 8 |
+                           shot.Palette[4 * p + 2] << 16);
         return look;
     }
 
@@ -245,11 +246,12 @@ TEST_P(AnimationCommit, HostGoneNamesFramesAndKeepsOriginals) {
         EXPECT_TRUE(outcome.RunEnds);
         EXPECT_FALSE(outcome.AllPutBack);
         const std::string path = ScratchPath();
-        EXPECT_EQ(outcome.Message, "Could not save frame 3 (The DDE-connection to Quelmar was closed.). Frames "
-                                   "written: 2, 1 and 3. Frames 2, 1 and 3 could not be put back as loaded. "
-                                   "The originals of frames 1 and 3 (BMP pictures one after another, in that "
-                                   "order) are kept in " +
-                                       path + ".");
+        EXPECT_EQ(outcome.Message,
+                  "Could not save frame 3 (The DDE-connection to Quelmar was closed.). Frames "
+                  "written: 2, 1 and 3. Frames 2, 1 and 3 could not be put back as loaded. "
+                  "The originals of frames 1 and 3 (BMP pictures one after another, in that "
+                  "order) are kept in " +
+                      path + ".");
         const std::string kept = world->fakes.FileSystem.Contents(path);
         ASSERT_FALSE(kept.empty());
         TFrameBitmap8 first;

@@ -189,8 +189,9 @@ TEST_F(DlgFloatingPaletteEndToEnd, MoveThreeEntriesRightPreviewApplyAndCommit) {
     for (int32_t f : {1, 3}) {
         SCOPED_TRACE(f);
         const TFrameBitmap8& frame = model->Frame(f);
-        EXPECT_EQ(std::memcmp(frame.Palette(), model->Frame(kEditedFrame).Palette(), TFrameBitmap8::kPaletteBytes),
-                  0);
+        EXPECT_EQ(
+            std::memcmp(frame.Palette(), model->Frame(kEditedFrame).Palette(), TFrameBitmap8::kPaletteBytes),
+            0);
         for (int i = 0; i < frame.PixelCount(); ++i) {
             const uint8_t now = frame.PixelData()[i];
             const uint8_t was = originalFrames[static_cast<size_t>(f - 1)][static_cast<size_t>(i)];

@@ -270,7 +270,7 @@ TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
         {"GETCURRENTFGCOLOR", "300", 0, true, nullptr},
         {"GETCURRENTFGCOLOR", "-1", 0, true, nullptr},
         {"", "", 0, true, "Compressed images are not supported!", 16}, // biCompression
-        {"", "", 0, true, "Not a 256 color image!", 14},                // biBitCount
+        {"", "", 0, true, "Not a 256 color image!", 14},               // biBitCount
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.reply);
@@ -455,7 +455,7 @@ TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
     for (const bool onOk : {false, true}) {
         SCOPED_TRACE(onOk);
         options.DieOn = "RECEIVEFRAME";
-        options.DieOnCount = 2; // the load's preview is the first
+        options.DieOnCount = 2;                   // the load's preview is the first
         ini.SetText("[settings]\nallFrames=0\n"); // OK commits the open frame only
         Loaded();
         const std::vector<uint8_t> loadedEntry = Entry(model->Frame(2), 0);
@@ -561,7 +561,8 @@ TEST_F(DlgFloatingPaletteHost, ApplyToAllFramesDecidesWhatOkWrites) {
         form->CheckBoxAutoUpdate.SetChecked(false);
         RunFor(300);
         EXPECT_EQ(form->ActionApplyToAllFrames.Enabled(), c.enabled);
-        EXPECT_EQ(form->ActionApplyToAllFrames.Checked(), std::string(c.settings).find("=0") == std::string::npos);
+        EXPECT_EQ(form->ActionApplyToAllFrames.Checked(),
+                  std::string(c.settings).find("=0") == std::string::npos);
         pushedOnFrame.clear();
         ChangeEntry(0, 6, 6, 6);
         form->btnOverallOk.Click();
@@ -569,7 +570,8 @@ TEST_F(DlgFloatingPaletteHost, ApplyToAllFramesDecidesWhatOkWrites) {
         EXPECT_EQ(model->CurrentFrame(), options.ScrollPosition);
         EXPECT_FALSE(form->Visible());
         EXPECT_TRUE(messages.Shown.empty());
-        EXPECT_EQ(ini.ReadString("settings", "allFrames", ""), std::string(c.settings).find("=0") == std::string::npos ? "1" : "0");
+        EXPECT_EQ(ini.ReadString("settings", "allFrames", ""),
+                  std::string(c.settings).find("=0") == std::string::npos ? "1" : "0");
         form.reset();
         CurrentProject.reset();
         options = THostOptions();
@@ -660,8 +662,8 @@ TEST_F(DlgFloatingPaletteHost, SettingsAreAppliedAndWrittenBack) {
     EXPECT_EQ(form->LabelGreenChannelBits.Caption(), "64");
     form->Close();
     const std::vector<std::string> keys = {
-        "window.left", "window.top",  "window.width",    "window.height",     "area.id",
-        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",          "selectionModeCT",
+        "window.left", "window.top",  "window.width",    "window.height",      "area.id",
+        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",           "selectionModeCT",
         "redBits",     "greenBits",   "blueBits",        "stretchRgbChannels", "allFrames"};
     EXPECT_EQ(ini.Keys("settings"), keys);
     EXPECT_EQ(ini.ReadString("settings", "greenBits", ""), "6");

@@ -397,9 +397,9 @@ TEST(PluginSettings, GarbageFilesGiveUsableValues) {
     EXPECT_EQ(s.ChannelRedBits, 8);
     EXPECT_EQ(s.SelectionModeCE, TSelectionMode::Range);
 
-    const char* const keys[] = {"window.left", "window.top",     "window.width",       "window.height",
-                                "area.id",     "autoUpdate",     "remapColors",        "redBits",
-                                "greenBits",   "blueBits",       "stretchRgbChannels", "selectionModeCE",
+    const char* const keys[] = {"window.left", "window.top",      "window.width",       "window.height",
+                                "area.id",     "autoUpdate",      "remapColors",        "redBits",
+                                "greenBits",   "blueBits",        "stretchRgbChannels", "selectionModeCE",
                                 "moveMode",    "selectionModeCT", "allFrames"};
     const char* const pieces[] = {"0",          "1",           "2",           "8",        "9",    "-",
                                   "+",          " ",           "\t",          "x",        "\x80", "-1",

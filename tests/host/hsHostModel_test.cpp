@@ -206,8 +206,9 @@ TEST(HostModel, CommandLogAndFinalFrame) {
 TEST(HostSimCommandLine, FaultOptions) {
     THostSimSettings settings;
     std::string error;
-    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME", "--refuse-on=RECEIVEFRAME:2",
-                                       "--spoil=compressed:4", "--log=C:\\x\\commands.log"},
+    ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
+                                       "--refuse-on=RECEIVEFRAME:2", "--spoil=compressed:4",
+                                       "--log=C:\\x\\commands.log"},
                                       settings, error))
         << error;
     EXPECT_EQ(settings.Host.DieOn, "SENDFRAME");
@@ -221,9 +222,9 @@ TEST(HostSimCommandLine, FaultOptions) {
     EXPECT_EQ(settings.Host.CommandLog, "C:\\x\\commands.log");
 
     THostSimSettings sized;
-    ASSERT_TRUE(ParseHostSimArguments({"--frame-size=1920x1080", "--frames=100", "--palette-per-frame",
-                                       "--palettes-equal=no"},
-                                      sized, error));
+    ASSERT_TRUE(ParseHostSimArguments(
+        {"--frame-size=1920x1080", "--frames=100", "--palette-per-frame", "--palettes-equal=no"}, sized,
+        error));
     EXPECT_EQ(sized.SampleWidth, 1920);
     EXPECT_EQ(sized.SampleHeight, 1080);
     EXPECT_EQ(sized.SampleFrames, 100);

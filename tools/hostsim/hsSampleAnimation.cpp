@@ -76,7 +76,8 @@ TPalette SharedPalette() {
 void AddSharedPaletteSample(THostModel& model, int frames, int width, int height) {
     const TPalette palette = SharedPalette();
     const int horizon = std::max(1, height * kHorizon / kHeight);
-    const int radius = std::max(2, kBallRadius * std::min(width * kHeight, height * kWidth) / (kWidth * kHeight));
+    const int radius =
+        std::max(2, kBallRadius * std::min(width * kHeight, height * kWidth) / (kWidth * kHeight));
     const int strip = std::max(1, height * 12 / kHeight);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int f = 0; f < frames; ++f) {

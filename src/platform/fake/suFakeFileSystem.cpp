@@ -13,7 +13,8 @@ const char kPathNotFound[] = "The system cannot find the path specified.";
 const char kAccessDenied[] = "Access is denied.";
 const char kAlreadyExists[] = "Cannot create a file when that file already exists.";
 const char kFileNotFound[] = "The system cannot find the file specified.";
-const char kSharingViolation[] = "The process cannot access the file because it is being used by another process.";
+const char kSharingViolation[] =
+    "The process cannot access the file because it is being used by another process.";
 
 // An INI file whose text lives in a file of the fake file system: reads and
 // writes see the file as it is now (parsed again only when its text changed),
@@ -280,7 +281,8 @@ bool TFakeFileSystem::ReadFileHead(const std::string& path, size_t maxBytes, std
     return true;
 }
 
-bool TFakeFileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
+bool TFakeFileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                                   std::string& error) {
     if (!WriteContents(path, std::string(data.begin(), data.end()))) {
         error = FolderExists(ParentKey(Key(path))) ? kAccessDenied : kPathNotFound;
         return false;

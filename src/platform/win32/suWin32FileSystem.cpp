@@ -16,9 +16,9 @@ constexpr size_t kMaxPathLength = 32768; // the longest path Windows knows
 // with; the number when the system has no text for it.
 std::string ErrorText(DWORD code) {
     char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
     std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -156,7 +156,8 @@ bool TWin32FileSystem::ReadFileHead(const std::string& path, size_t maxBytes, st
 }
 
 // A short write is a failure too: the disk may be full.
-bool TWin32FileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
+bool TWin32FileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                                    std::string& error) {
     HANDLE opened =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {

@@ -138,7 +138,8 @@ bool HandleCursor(TWin32Peer* peer, LPARAM lParam) {
         cursor = LoadCursor(nullptr, IDC_WAIT);
     else if (id == kCursorArrow)
         cursor = LoadCursor(nullptr, IDC_ARROW);
-    else if (auto it = TUiEnvironment::Current().Cursors.find(id); it != TUiEnvironment::Current().Cursors.end())
+    else if (auto it = TUiEnvironment::Current().Cursors.find(id);
+             it != TUiEnvironment::Current().Cursors.end())
         cursor = static_cast<HCURSOR>(it->second);
     if (!cursor)
         return false;
