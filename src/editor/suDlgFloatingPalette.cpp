@@ -570,6 +570,10 @@ void TDlgFloatingPalette::FormKeyPress(char& key) {
     if (key != kKeyEscape)
         return;
     key = 0;
+    if (m_walkRunning) { // stops the usage walk; the window stays
+        m_walkStopAsked = true;
+        return;
+    }
     if (btnCancelCE.Visible()) {
         CancelPendingOperation();
         return;
@@ -643,6 +647,10 @@ std::string TDlgFloatingPalette::FormatColorDetails(int index) const {
         text += " used:" + std::to_string(Statistics.Counts[index]);
     else
         text += " unused";
+    // Counts of a walk that was stopped cover only the frames counted.
+    if (UsagePartial)
+        text +=
+            " (" + std::to_string(UsageFramesCounted) + " of " + std::to_string(HostFrameCount) + " frames)";
     return text;
 }
 

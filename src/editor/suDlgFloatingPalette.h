@@ -367,6 +367,11 @@ public:
     bool HostPalettesEqual = false;
     int32_t HostFrameCount = 0;
     bool UsageGathered = false;
+    // The usage walk counted only the first UsageFramesCounted of the
+    // animation's frames (stopped with Esc, or a frame could not be fetched):
+    // the counts are not the whole animation's.
+    bool UsagePartial = false;
+    int32_t UsageFramesCounted = 0;
     // The channel depth the project is loaded with and the settings keep.
     int32_t ChannelRedBits = 8;
     int32_t ChannelGreenBits = 8;
@@ -409,6 +414,10 @@ private:
     bool PutOffClose(TModalResult result);
     void CarryOutPutOffClose(TModalResult result);
     void CommitAnimation();
+    void WalkAllFrames(TPluginInterface& walker);
+    void MarkPartialUsage();
+    bool m_walkRunning = false;
+    bool m_walkStopAsked = false;
 
     void LayOutTopStrip();
     void LayOutRgbTab();

@@ -152,10 +152,12 @@ bool TDlgFloatingPalette::LoadProject() {
         return false;
     }
 
+    // The grid shows the palette before the walk, as the window may show
+    // during it.
+    Display.SetPalette(CurrentProject->GetCurrentPalette(frame)->Colors());
     GatherColorUsage();
     if (Platform->EventLoop->ExitRequested())
         return false;
-    Display.SetPalette(CurrentProject->GetCurrentPalette(frame)->Colors());
     FocusColor(foreground >= 0 && foreground < kPaletteEntries ? foreground : 0);
 
     Session.LoadFinished();
@@ -192,9 +194,37 @@ void TDlgFloatingPalette::GatherColorUsage() {
         return;
     }
 
+    WalkAllFrames(walker);
+    if (loop.ExitRequested())
+        return;
+    if (!walker.GotoFrame(ControlPanelFrame)) {
+        Session.HostLeftEditedFrame(ControlPanelFrame);
+        Platform->MessageBox->Show(
+            "Could not return Quelmar to frame " + std::to_string(ControlPanelFrame) + " (" +
+                walker.LastReply + "). Changes are not previewed; Ok and Cancel return to that frame first.",
+            TMessageIcon::Error);
+    }
+}
+
+// The walk over a long animation takes a while: the window shows from the
+// first walked frame with the grid, the progress and the hourglass, and takes
+// no input but Esc (and the close box), which stop the walk. Editing then
+// goes on with the usage of the frames counted, shown as such.
+void TDlgFloatingPalette::WalkAllFrames(TPluginInterface& walker) {
+    IEventLoop& loop = *Platform->EventLoop;
+    m_walkRunning = true;
+    m_walkStopAsked = false;
+    if (!Visible())
+        Show();
+    HoldInput(nullptr);
+    ProgressBar.SetAlign(TAlign::Right);
+    ProgressBar.SetWidth(64);
     ShowProgress(0, HostFrameCount);
     SetCursor(kCursorHourGlass);
-    for (int32_t i = 1; i <= HostFrameCount; ++i) {
+    int32_t counted = 0;
+    for (int32_t i = 1; i <= HostFrameCount && !m_walkStopAsked; ++i) {
+        lblColorDetails.SetCaption("Counting colors: frame " + std::to_string(i) + " of " +
+                                   std::to_string(HostFrameCount) + " (Esc stops)");
         bool ok = walker.GotoFrame(i);
         ok = walker.FetchFrame() && ok;
         if (loop.ExitRequested())
@@ -204,18 +234,30 @@ void TDlgFloatingPalette::GatherColorUsage() {
             break;
         }
         Statistics.AddBitmap(walker.Frame);
+        counted = i;
         ShowProgress(i, HostFrameCount);
     }
     HideProgress();
     SetCursor(kCursorDefault);
-    if (loop.ExitRequested())
-        return;
-    if (!walker.GotoFrame(ControlPanelFrame)) {
-        Session.HostLeftEditedFrame(ControlPanelFrame);
-        Platform->MessageBox->Show(
-            "Could not return Quelmar to frame " + std::to_string(ControlPanelFrame) + " (" +
-                walker.LastReply + "). Changes are not previewed; Ok and Cancel return to that frame first.",
-            TMessageIcon::Error);
+    ReleaseInput();
+    lblColorDetails.SetCaption("");
+    m_walkRunning = false;
+    UsageFramesCounted = counted;
+    if (counted < HostFrameCount && !loop.ExitRequested())
+        MarkPartialUsage();
+}
+
+// Nothing may present the counts as the whole animation's: the status line
+// names the frames counted, and the commands that rely on the usage are off,
+// saying why.
+void TDlgFloatingPalette::MarkPartialUsage() {
+    UsagePartial = true;
+    const std::string why = "Not available: colors were counted in only " +
+                            std::to_string(UsageFramesCounted) + " of " + std::to_string(HostFrameCount) +
+                            " frames";
+    for (TAction* action : {&ActionSelectUnusedColors, &ActionShowUnusedColors, &ActionSortByPopularity}) {
+        action->SetEnabled(false);
+        action->SetHint(why);
     }
 }
 
@@ -303,6 +345,11 @@ void TDlgFloatingPalette::btnOverallCancelClick() {
 // The settings are written first, and a failed write does not stop the close,
 // so the host still gets its frame back.
 void TDlgFloatingPalette::FormClose(TCloseAction& action) {
+    if (m_walkRunning) {
+        m_walkStopAsked = true;
+        action = TCloseAction::None;
+        return;
+    }
     if (PutOffClose(ModalResult())) {
         action = TCloseAction::None;
         return;

@@ -183,6 +183,64 @@ TEST_F(DlgFloatingPaletteHost, LoadCountsAllFramesAndPreviewsOnlyAfterTheWalk) {
     EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
 }
 
+// The walk over all frames shows the window from the first walked frame,
+// with its progress, and takes no input but Esc. Esc stops it: the host goes
+// back to the control panel's frame, editing goes on, and the counts of the
+// frames counted are never shown as the whole animation's: the status line
+// says how many frames they cover and the commands that rely on them are off,
+// saying why.
+TEST_F(DlgFloatingPaletteHost, EscStopsTheStartUpWalkAndTheUsageShowsAsPartial) {
+    options.ScrollPosition = 2;
+    StartHost();
+    int gotoTwo = 0;
+    std::vector<std::string> seen;
+    onCommand = [&](const std::string& command) {
+        if (command.compare(0, 9, "GOTOFRAME") != 0 || !form->ProgressBar.Visible())
+            return;
+        seen.push_back(form->lblColorDetails.Caption());
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(form->InputHeld());
+        if (command == "GOTOFRAME(2)" && ++gotoTwo == 1) {
+            char esc = kKeyEscape;
+            form->KeyPress(esc);
+        }
+    };
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Counting colors: frame 1 of 3 (Esc stops)",
+                                              "Counting colors: frame 2 of 3 (Esc stops)"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(model->CurrentFrame(), 2);
+    EXPECT_EQ(model->Commands().back(), "GOTOFRAME(2)");
+    EXPECT_FALSE(form->InputHeld());
+    EXPECT_FALSE(form->ProgressBar.Visible());
+    TBitmapStatistics expected;
+    expected.AddBitmap(model->Frame(1));
+    expected.AddBitmap(model->Frame(2));
+    EXPECT_EQ(0, std::memcmp(form->Statistics.Counts, expected.Counts, sizeof expected.Counts));
+
+    EXPECT_TRUE(form->UsagePartial);
+    const int used = model->Frame(1).PixelData()[0];
+    EXPECT_NE(form->FormatColorDetails(used).find(" used:" + std::to_string(expected.Counts[used]) +
+                                                  " (2 of 3 frames)"),
+              std::string::npos);
+    form->UpdateEditButtons();
+    for (TAction* action :
+         {&form->ActionSelectUnusedColors, &form->ActionShowUnusedColors, &form->ActionSortByPopularity}) {
+        EXPECT_FALSE(action->Enabled());
+        EXPECT_EQ(action->Hint(), "Not available: colors were counted in only 2 of 3 frames");
+    }
+    EXPECT_TRUE(form->ActionSortByHue.Enabled());
+    EXPECT_FALSE(form->btnShowUnusedColorsCE.Enabled());
+
+    // Editing goes on as usual.
+    RunFor(300);
+    pushedOnFrame.clear();
+    ChangeEntry(0, 6, 6, 6);
+    RunFor(300);
+    EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
+}
+
 // Frames with their own palettes: only the edited frame is counted, without
 // progress.
 TEST_F(DlgFloatingPaletteHost, OwnPalettesCountOnlyTheEditedFrame) {
