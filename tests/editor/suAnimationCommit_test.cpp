@@ -263,6 +263,18 @@ TEST_P(AnimationCommit, HostGoneNamesFramesAndKeepsOriginals) {
     }
 }
 
+// A host that stops answering a push is given up after a few seconds: the
+// run ends, and the frames written are named as not put back.
+TEST_P(AnimationCommit, SilentHostIsGivenUp) {
+    world->model->Options().NeverReplyTo = "RECEIVEFRAME";
+    const TAnimationCommitOutcome outcome = Commit();
+    EXPECT_FALSE(outcome.Committed);
+    EXPECT_TRUE(outcome.RunEnds);
+    EXPECT_EQ(outcome.Message, "Quelmar does not answer while frame 2 is saved. Frames written: 2. Frame 2 could "
+                               "not be put back as loaded.");
+    EXPECT_EQ(Count("RECEIVEFRAME"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, AnimationCommit, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("PerFrame") : std::string("OneShared");
