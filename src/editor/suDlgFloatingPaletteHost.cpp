@@ -221,10 +221,11 @@ void TDlgFloatingPalette::WalkAllFrames(TPluginInterface& walker) {
     ProgressBar.SetWidth(64);
     ShowProgress(0, HostFrameCount);
     SetCursor(kCursorHourGlass);
+    lblColorDetails.SetHint("Counting the colors of every frame: Esc stops");
     int32_t counted = 0;
     for (int32_t i = 1; i <= HostFrameCount && !m_walkStopAsked; ++i) {
-        lblColorDetails.SetCaption("Counting colors: frame " + std::to_string(i) + " of " +
-                                   std::to_string(HostFrameCount) + " (Esc stops)");
+        lblColorDetails.SetCaption("Counting frame " + std::to_string(i) + " of " +
+                                   std::to_string(HostFrameCount));
         bool ok = walker.GotoFrame(i);
         ok = walker.FetchFrame() && ok;
         if (loop.ExitRequested())
@@ -241,6 +242,7 @@ void TDlgFloatingPalette::WalkAllFrames(TPluginInterface& walker) {
     SetCursor(kCursorDefault);
     ReleaseInput();
     lblColorDetails.SetCaption("");
+    lblColorDetails.SetHint("");
     m_walkRunning = false;
     UsageFramesCounted = counted;
     if (counted < HostFrameCount && !loop.ExitRequested())

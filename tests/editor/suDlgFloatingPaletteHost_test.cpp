@@ -207,8 +207,7 @@ TEST_F(DlgFloatingPaletteHost, EscStopsTheStartUpWalkAndTheUsageShowsAsPartial) 
     };
     CreateForm();
     ASSERT_TRUE(CurrentProject);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Counting colors: frame 1 of 3 (Esc stops)",
-                                              "Counting colors: frame 2 of 3 (Esc stops)"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Counting frame 1 of 3", "Counting frame 2 of 3"}));
     EXPECT_TRUE(messages.Shown.empty());
     EXPECT_EQ(model->CurrentFrame(), 2);
     EXPECT_EQ(model->Commands().back(), "GOTOFRAME(2)");
