@@ -323,9 +323,13 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionUndo, "Undo", "Undo last palette change", kShortCutCtrl | 'Z'},
         {ActionRedo, "Redo", "Redo palette change that was made undone", kShortCutCtrl | 'Y'},
         {ActionLoadPalette, "Load palette...", "Load colors from a palette file", kShortCutCtrl | 'O'},
-        {ActionSavePalette, "Save palette as...", "Save all 256 colors to a palette file", kShortCutCtrl | 'S'},
+        {ActionSavePalette, "Save palette as...", "Save all 256 colors to a palette file",
+         kShortCutCtrl | 'S'},
         {ActionCopyColor, "Copy color", "Copy the focused color as text (#RRGGBB)", kShortCutCtrl | 'C'},
-        {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard", kShortCutCtrl | 'V'},
+        {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard",
+         kShortCutCtrl | 'V'},
+        {ActionApplyToAllFrames, "Apply to all frames",
+         "Ok gives every frame of the animation the new palette, remapped when Remap is on", 0},
     };
     for (const TActionRow& row : actionRows) {
         row.action.SetCaption(row.caption);
@@ -335,6 +339,9 @@ void TDlgFloatingPalette::SetUpActions() {
     ActionRedo.AddSecondaryShortCut(kShortCutCtrl | kShortCutShift | 'Z');
     ActionUndo.SetEnabled(false);
     ActionRedo.SetEnabled(false);
+    // Until a project whose frames share one palette is loaded.
+    ActionApplyToAllFrames.SetChecked(true);
+    ActionApplyToAllFrames.SetEnabled(false);
 }
 
 void TDlgFloatingPalette::SetUpMenus() {
@@ -355,6 +362,8 @@ void TDlgFloatingPalette::SetUpMenus() {
     PopupMenuColorEdit.Add("Select unused Colors", &ActionSelectUnusedColors);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("Show unused Colors", &ActionShowUnusedColors);
+    PopupMenuColorEdit.AddSeparator();
+    PopupMenuColorEdit.Add("", &ActionApplyToAllFrames);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionLoadPalette);
     PopupMenuColorEdit.Add("", &ActionSavePalette);
@@ -485,6 +494,7 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionSavePalette, &TDlgFloatingPalette::ActionSavePaletteExecute},
         {&ActionCopyColor, &TDlgFloatingPalette::ActionCopyColorExecute},
         {&ActionPasteColor, &TDlgFloatingPalette::ActionPasteColorExecute},
+        {&ActionApplyToAllFrames, &TDlgFloatingPalette::ActionApplyToAllFramesExecute},
     };
     for (const auto& [action, handler] : actions)
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };
@@ -569,6 +579,10 @@ void TDlgFloatingPalette::FormKeyPress(char& key) {
     if (key != kKeyEscape)
         return;
     key = 0;
+    if (m_walkRunning) { // stops the usage walk; the window stays
+        m_walkStopAsked = true;
+        return;
+    }
     if (btnCancelCE.Visible()) {
         CancelPendingOperation();
         return;
@@ -642,6 +656,10 @@ std::string TDlgFloatingPalette::FormatColorDetails(int index) const {
         text += " used:" + std::to_string(Statistics.Counts[index]);
     else
         text += " unused";
+    // Counts of a walk that was stopped cover only the frames counted.
+    if (UsagePartial)
+        text +=
+            " (" + std::to_string(UsageFramesCounted) + " of " + std::to_string(HostFrameCount) + " frames)";
     return text;
 }
 

@@ -157,6 +157,7 @@ public:
     TAction ActionSavePalette{ActionListColorEdit};
     TAction ActionCopyColor{ActionListColorEdit};
     TAction ActionPasteColor{ActionListColorEdit};
+    TAction ActionApplyToAllFrames{ActionListColorEdit};
 
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
@@ -249,6 +250,7 @@ public:
     void ActionSavePaletteExecute();
     void ActionCopyColorExecute();
     void ActionPasteColorExecute();
+    void ActionApplyToAllFramesExecute();
 
     // The focused colour and the RGB/HSB/web controls that follow it, the
     // contrast tab's bars (suDlgFloatingPaletteColor.cpp).
@@ -345,6 +347,10 @@ public:
     //      (suDlgFloatingPaletteHost.cpp)
     bool LoadProject();
     bool CommitFrame();
+    // OK brings every frame to the final palette: the frames shared one
+    // palette at load, there is more than one, and "Apply to all frames" is
+    // checked.
+    bool CommitsAllFrames() const;
     bool PreviewBusy() const { return Session.PreviewBusy(); }
     void GatherColorUsage();
     void StartUpdateTimer();
@@ -363,6 +369,11 @@ public:
     bool HostPalettesEqual = false;
     int32_t HostFrameCount = 0;
     bool UsageGathered = false;
+    // The usage walk counted only the first UsageFramesCounted of the
+    // animation's frames (stopped with Esc, or a frame could not be fetched):
+    // the counts are not the whole animation's.
+    bool UsagePartial = false;
+    int32_t UsageFramesCounted = 0;
     // The channel depth the project is loaded with and the settings keep.
     int32_t ChannelRedBits = 8;
     int32_t ChannelGreenBits = 8;
@@ -407,6 +418,11 @@ private:
     void ShowFatalLoadError(const std::string& reason);
     bool PutOffClose(TModalResult result);
     void CarryOutPutOffClose(TModalResult result);
+    void CommitAnimation();
+    void WalkAllFrames(TPluginInterface& walker);
+    void MarkPartialUsage();
+    bool m_walkRunning = false;
+    bool m_walkStopAsked = false;
 
     void LayOutTopStrip();
     void LayOutRgbTab();

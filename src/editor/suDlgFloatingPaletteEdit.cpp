@@ -507,7 +507,7 @@ void TDlgFloatingPalette::UpdateEditButtons() {
     ActionRampHsv.SetEnabled(ramps);
     for (TAction* sort : {&ActionSortByBrightness, &ActionSortBySaturation, &ActionSortByHue,
                           &ActionSortByColor, &ActionSortByPopularity})
-        sort->SetEnabled(!pending);
+        sort->SetEnabled(!pending && !(sort == &ActionSortByPopularity && UsagePartial));
     const bool selected = !pending && Display.HasSelection();
     ActionGrayColors.SetEnabled(selected);
     ActionInvertColors.SetEnabled(selected);
@@ -728,7 +728,8 @@ void TDlgFloatingPalette::RefreshHistoryList() {
     m_historyLines.resize(static_cast<size_t>(history.Count()));
     m_historyLines[0] = "..";
     for (int slot = 1; slot < history.Count(); ++slot)
-        m_historyLines[static_cast<size_t>(slot)] = history.Items(slot) ? history.Items(slot)->Name : std::string();
+        m_historyLines[static_cast<size_t>(slot)] =
+            history.Items(slot) ? history.Items(slot)->Name : std::string();
     ListBoxOperationHistory.SetItems(m_historyLines);
     ListBoxOperationHistory.SetItemIndex(history.CurrentIndex());
     ActionUndo.SetEnabled(history.CurrentIndex() > 0);

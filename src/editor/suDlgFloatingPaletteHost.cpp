@@ -51,6 +51,7 @@ TPluginSettings SettingsOfWindow(const TDlgFloatingPalette& form) {
     settings.ChannelGreenBits = form.ChannelGreenBits;
     settings.ChannelBlueBits = form.ChannelBlueBits;
     settings.ChannelStretch = form.ChannelStretch;
+    settings.AllFrames = form.ActionApplyToAllFrames.Checked();
     return settings;
 }
 
@@ -133,6 +134,7 @@ bool TDlgFloatingPalette::LoadProject() {
         return false;
     }
 
+    ActionApplyToAllFrames.SetEnabled(HostPalettesEqual && HostFrameCount > 1);
     CurrentProject = std::make_unique<TProjectEntry>(projectNumber, frame);
     CurrentProject->CurrentFrame = frame;
     CurrentProject->SetInitialPalette(frame, link.Frame.Palette());
@@ -150,10 +152,12 @@ bool TDlgFloatingPalette::LoadProject() {
         return false;
     }
 
+    // The grid shows the palette before the walk, as the window may show
+    // during it.
+    Display.SetPalette(CurrentProject->GetCurrentPalette(frame)->Colors());
     GatherColorUsage();
     if (Platform->EventLoop->ExitRequested())
         return false;
-    Display.SetPalette(CurrentProject->GetCurrentPalette(frame)->Colors());
     FocusColor(foreground >= 0 && foreground < kPaletteEntries ? foreground : 0);
 
     Session.LoadFinished();
@@ -190,9 +194,38 @@ void TDlgFloatingPalette::GatherColorUsage() {
         return;
     }
 
+    WalkAllFrames(walker);
+    if (loop.ExitRequested())
+        return;
+    if (!walker.GotoFrame(ControlPanelFrame)) {
+        Session.HostLeftEditedFrame(ControlPanelFrame);
+        Platform->MessageBox->Show(
+            "Could not return Quelmar to frame " + std::to_string(ControlPanelFrame) + " (" +
+                walker.LastReply + "). Changes are not previewed; Ok and Cancel return to that frame first.",
+            TMessageIcon::Error);
+    }
+}
+
+// The walk over a long animation takes a while: the window shows from the
+// first walked frame with the grid, the progress and the hourglass, and takes
+// no input but Esc (and the close box), which stop the walk. Editing then
+// goes on with the usage of the frames counted, shown as such.
+void TDlgFloatingPalette::WalkAllFrames(TPluginInterface& walker) {
+    IEventLoop& loop = *Platform->EventLoop;
+    m_walkRunning = true;
+    m_walkStopAsked = false;
+    if (!Visible())
+        Show();
+    HoldInput(nullptr);
+    ProgressBar.SetAlign(TAlign::Right);
+    ProgressBar.SetWidth(64);
     ShowProgress(0, HostFrameCount);
     SetCursor(kCursorHourGlass);
-    for (int32_t i = 1; i <= HostFrameCount; ++i) {
+    lblColorDetails.SetHint("Counting the colors of every frame: Esc stops");
+    int32_t counted = 0;
+    for (int32_t i = 1; i <= HostFrameCount && !m_walkStopAsked; ++i) {
+        lblColorDetails.SetCaption("Counting frame " + std::to_string(i) + " of " +
+                                   std::to_string(HostFrameCount));
         bool ok = walker.GotoFrame(i);
         ok = walker.FetchFrame() && ok;
         if (loop.ExitRequested())
@@ -202,18 +235,31 @@ void TDlgFloatingPalette::GatherColorUsage() {
             break;
         }
         Statistics.AddBitmap(walker.Frame);
+        counted = i;
         ShowProgress(i, HostFrameCount);
     }
     HideProgress();
     SetCursor(kCursorDefault);
-    if (loop.ExitRequested())
-        return;
-    if (!walker.GotoFrame(ControlPanelFrame)) {
-        Session.HostLeftEditedFrame(ControlPanelFrame);
-        Platform->MessageBox->Show(
-            "Could not return Quelmar to frame " + std::to_string(ControlPanelFrame) + " (" +
-                walker.LastReply + "). Changes are not previewed; Ok and Cancel return to that frame first.",
-            TMessageIcon::Error);
+    ReleaseInput();
+    lblColorDetails.SetCaption("");
+    lblColorDetails.SetHint("");
+    m_walkRunning = false;
+    UsageFramesCounted = counted;
+    if (counted < HostFrameCount && !loop.ExitRequested())
+        MarkPartialUsage();
+}
+
+// Nothing may present the counts as the whole animation's: the status line
+// names the frames counted, and the commands that rely on the usage are off,
+// saying why.
+void TDlgFloatingPalette::MarkPartialUsage() {
+    UsagePartial = true;
+    const std::string why = "Not available: colors were counted in only " +
+                            std::to_string(UsageFramesCounted) + " of " + std::to_string(HostFrameCount) +
+                            " frames";
+    for (TAction* action : {&ActionSelectUnusedColors, &ActionShowUnusedColors, &ActionSortByPopularity}) {
+        action->SetEnabled(false);
+        action->SetHint(why);
     }
 }
 
@@ -239,12 +285,59 @@ void TDlgFloatingPalette::btnOverallOkClick() {
         return;
     if (btnOkCE.Visible())
         btnOkCEClick();
+    if (CommitsAllFrames()) {
+        CommitAnimation();
+        return;
+    }
     if (!Session.CommitFinalFrame()) {
         SetModalResult(TModalResult::None);
         return;
     }
     SetModalResult(TModalResult::Ok);
     Close();
+}
+
+bool TDlgFloatingPalette::CommitsAllFrames() const {
+    return ActionApplyToAllFrames.Enabled() && ActionApplyToAllFrames.Checked();
+}
+
+void TDlgFloatingPalette::ActionApplyToAllFramesExecute() {
+    ActionApplyToAllFrames.SetChecked(!ActionApplyToAllFrames.Checked());
+}
+
+// While the frames are saved the window paints and shows its progress, but
+// takes no editing input: only Esc, Cancel and the close box, which stop the
+// commit and roll it back. A commit that did not go through leaves the window
+// open with the edits, unless the host can no longer be reached; then the run
+// ends as after any OK, without pushing anything more.
+void TDlgFloatingPalette::CommitAnimation() {
+    HoldInput(&btnOverallCancel);
+    ProgressBar.SetAlign(TAlign::Right);
+    ProgressBar.SetWidth(64);
+    const TAnimationCommitOutcome outcome = Session.CommitAllFrames(
+        ControlPanelFrame, HostFrameCount,
+        [this](int32_t k, int32_t n) {
+            lblColorDetails.SetCaption("Saving frame " + std::to_string(k) + " of " + std::to_string(n));
+            ShowProgress(k, n);
+        },
+        [this](int32_t frame) { lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame)); });
+    HideProgress();
+    FitProgressBar();
+    ReleaseInput();
+    if (outcome.Committed || outcome.RunEnds) {
+        if (!outcome.Message.empty())
+            Platform->MessageBox->Show(outcome.Message, TMessageIcon::Error);
+        if (Platform->EventLoop->ExitRequested())
+            return;
+        SetModalResult(TModalResult::Ok);
+        Close();
+        return;
+    }
+    SetModalResult(TModalResult::None);
+    if (outcome.StoppedByUser && outcome.AllPutBack)
+        lblColorDetails.SetCaption("Saving stopped: every frame is as it was loaded");
+    else
+        Platform->MessageBox->Show(outcome.Message, TMessageIcon::Error);
 }
 
 void TDlgFloatingPalette::btnOverallCancelClick() {
@@ -254,6 +347,11 @@ void TDlgFloatingPalette::btnOverallCancelClick() {
 // The settings are written first, and a failed write does not stop the close,
 // so the host still gets its frame back.
 void TDlgFloatingPalette::FormClose(TCloseAction& action) {
+    if (m_walkRunning) {
+        m_walkStopAsked = true;
+        action = TCloseAction::None;
+        return;
+    }
     if (PutOffClose(ModalResult())) {
         action = TCloseAction::None;
         return;
@@ -318,6 +416,7 @@ void TDlgFloatingPalette::LoadSettings() {
     PressButton(*editSelection[static_cast<int>(settings.SelectionModeCE)]);
     PressButton(*moveModes[static_cast<int>(settings.MoveMode)]);
     PressButton(*contrastSelection[static_cast<int>(settings.SelectionModeCT)]);
+    ActionApplyToAllFrames.SetChecked(settings.AllFrames);
 }
 
 // A failed write is shown and the close goes on.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editor/suAnimationCommit.h"
 #include "host/suProjectEntry.h"
 #include "imaging/apRGBNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
@@ -106,6 +107,17 @@ bool THostSession::CommitFrame() {
         m_hostFrameLost = false;
         m_pushesHeld = false;
     }
+    if (PushEditedFrame())
+        return true;
+    if (!m_hostSilent && !ExitRequested() && OnPushFailed)
+        OnPushFailed();
+    return false;
+}
+
+// The link's frame, remapped from the loaded pixels when "Remap" is on, to
+// the host; the palette is recorded before the push, as a host may take a
+// frame whose answer never comes.
+bool THostSession::PushEditedFrame() {
     TFrameBitmap8& frame = HostLink->Frame;
     if (IsRemapOn && IsRemapOn()) {
         BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
@@ -113,11 +125,83 @@ bool THostSession::CommitFrame() {
         if (!frame.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
             m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     }
-    if (HostLink->PushFrame())
-        return true;
-    if (!m_hostSilent && !ExitRequested() && OnPushFailed)
-        OnPushFailed();
-    return false;
+    RecordPushedPalette(frame.Palette());
+    return HostLink->PushFrame();
+}
+
+namespace {
+
+// FNV-1a over the red, green and blue bytes (the flags do not travel).
+uint64_t ColorsDigest(const uint8_t* palette) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < 256 * 4; ++i) {
+        if (i % 4 == 3)
+            continue;
+        hash = (hash ^ palette[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+void THostSession::RecordPushedPalette(const uint8_t* palette) {
+    m_pushedPalettes.insert(ColorsDigest(palette));
+}
+
+bool THostSession::WasPushed(const uint8_t* palette) const {
+    return m_pushedPalettes.count(ColorsDigest(palette)) != 0;
+}
+
+// The open frame is pushed as the single-frame commit pushes it; previews
+// stay held meanwhile, since the host is walked to other frames. A commit
+// that did not go through leaves every frame as loaded, the open one
+// included, and the window open with the edits; if the host could not be sent
+// back to the control panel's frame, pushes first return it there.
+TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
+                                                      std::function<void(int32_t k, int32_t n)> onProgress,
+                                                      std::function<void(int32_t frame)> onPutBack) {
+    TAnimationCommitOutcome outcome;
+    if (!CurrentProject)
+        return outcome;
+    StorePreviewPalette();
+    TAnimationCommit commit(m_platform, *HostLink, BackupFrame);
+    commit.OpenFrame = CurrentProject->CurrentFrame;
+    commit.ControlPanelFrame = controlPanelFrame;
+    commit.FrameCount = frameCount;
+    const uint8_t* final = HostLink->Frame.Palette();
+    commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
+    commit.Remap = IsRemapOn && IsRemapOn();
+    commit.NearestIndex = NearestIndex;
+    commit.PushOpenFrame = [this] {
+        if (m_hostFrameLost) {
+            if (!HostLink->GotoFrame(m_editedFrame))
+                return false;
+            m_hostFrameLost = false;
+            m_pushesHeld = false;
+        }
+        return PushEditedFrame();
+    };
+    commit.WasPushed = [this](const uint8_t* palette) { return WasPushed(palette); };
+    commit.OnProgress = std::move(onProgress);
+    commit.OnPutBack = std::move(onPutBack);
+    m_closingPushBusy = true;
+    m_commitStop = [&commit] { commit.Stop(); };
+    outcome.Committed = commit.Run();
+    m_commitStop = nullptr;
+    m_closingPushBusy = false;
+    m_previewOwed = false;
+    if (!commit.HostReturned() && !commit.HostGone())
+        HostLeftEditedFrame(controlPanelFrame);
+    outcome.RunEnds = commit.HostGone() || ExitRequested();
+    outcome.StoppedByUser = commit.StoppedByUser();
+    outcome.AllPutBack = commit.AllPutBack();
+    outcome.Message = commit.Message();
+    return outcome;
+}
+
+void THostSession::StopCommit() {
+    if (m_commitStop)
+        m_commitStop();
 }
 
 // The final frame goes out whether or not previews are on. True when the
@@ -171,8 +255,14 @@ void THostSession::UndoRemap() {
 // While a preview push waits for the host no second command may start on the
 // link: the close is kept (the last one asked for wins) and carried out when
 // the push ends. The host is watched meanwhile, so a silent one cannot keep
-// the close waiting. False when no push waits and the caller closes now.
+// the close waiting. A close during a commit across the animation stops the
+// commit instead, which rolls it back and leaves the window open. False when
+// no push waits and the caller closes now.
 bool THostSession::PutOffClose(std::function<void()> close) {
+    if (m_commitStop) {
+        m_commitStop();
+        return true;
+    }
     if (m_closingPushBusy)
         return true;
     if (!m_previewBusy)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "host/suPluginInterface.h"
 #include "imaging/apFrameBitmap8.h"
@@ -19,6 +21,21 @@
 // through a close ends the run. It previews the working palette
 // (WorkingPalette) into the loaded project (CurrentProject); the window asks
 // it for everything else through its handlers and answers its three questions.
+// The commit across an animation (CommitAllFrames) pushes the open frame as
+// the single-frame commit does and leaves the other frames to a
+// TAnimationCommit; while it runs no preview goes out, and StopCommit (Esc,
+// Cancel, the close box) stops it and rolls it back.
+
+// What a commit across the animation came to, for the window to show.
+struct TAnimationCommitOutcome {
+    bool Committed = false;
+    // The run cannot go on: the host is gone, fell silent or said "EXIT".
+    bool RunEnds = false;
+    bool StoppedByUser = false;
+    bool AllPutBack = true;
+    std::string Message;
+};
+
 class THostSession {
 public:
     THostSession() = default;
@@ -35,6 +52,11 @@ public:
     void Preview();
     bool CommitFrame();
     bool CommitFinalFrame();
+    TAnimationCommitOutcome CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
+                                            std::function<void(int32_t k, int32_t n)> onProgress,
+                                            std::function<void(int32_t frame)> onPutBack = nullptr);
+    void StopCommit();
+    bool CommitRunning() const { return m_commitStop != nullptr; }
     void RestoreLoadedFrame();
     void UndoRemap();
     bool PutOffClose(std::function<void()> close);
@@ -57,6 +79,9 @@ public:
 
 private:
     void StorePreviewPalette();
+    bool PushEditedFrame();
+    void RecordPushedPalette(const uint8_t* palette);
+    bool WasPushed(const uint8_t* palette) const;
     void CarryOutPendingClose();
     void BeginClosingPush();
     void EndClosingPush();
@@ -76,4 +101,8 @@ private:
     bool m_closePending = false;
     std::function<void()> m_pendingClose;
     IEventLoop::TTimerId m_silenceTimer = 0;
+    // The colours of every palette pushed in this run, as 64-bit digests: a
+    // frame the commit fetches may carry any of them.
+    std::unordered_set<uint64_t> m_pushedPalettes;
+    std::function<void()> m_commitStop;
 };

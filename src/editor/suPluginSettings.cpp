@@ -113,6 +113,7 @@ TPluginSettings ReadPluginSettings(IIniFile& file, IRegistry& registry, int32_t 
     settings.MoveMode = ReadMode(file, "moveMode", kMoveModeNames, current.MoveMode);
     settings.SelectionModeCT =
         ReadMode(file, "selectionModeCT", kSelectionModeNames, current.SelectionModeCT);
+    settings.AllFrames = ReadBoolean(file, "allFrames", true);
     ResolveChannelDepth(registry, settings);
     return settings;
 }
@@ -137,6 +138,7 @@ bool WritePluginSettings(IIniFile& file, const TPluginSettings& settings, std::s
         {"greenBits", std::to_string(settings.ChannelGreenBits)},
         {"blueBits", std::to_string(settings.ChannelBlueBits)},
         {"stretchRgbChannels", settings.ChannelStretch ? "1" : "0"},
+        {"allFrames", settings.AllFrames ? "1" : "0"},
     };
     for (const auto& entry : entries) {
         if (!file.WriteString(kSettingsSection, entry.first, entry.second)) {

@@ -18,7 +18,8 @@ constexpr int32_t kNoActiveTab = -1;
 // What the plugin keeps in its settings file from one run to the next: the
 // window's bounds, the active mode tab (kNoActiveTab for none), "Preview" and
 // "Remap", the button groups of the Edit and contrast tabs, and the channel
-// depth (each 2..8 once read) with its stretch flag. The defaults are the
+// depth (each 2..8 once read) with its stretch flag, and whether OK applies
+// the palette to all frames of an animation that shares one palette. The defaults are the
 // window's design state.
 struct TPluginSettings {
     int32_t WindowLeft = 0;
@@ -35,6 +36,7 @@ struct TPluginSettings {
     TSelectionMode SelectionModeCE = TSelectionMode::Range;
     TMoveMode MoveMode = TMoveMode::Remove;
     TSelectionMode SelectionModeCT = TSelectionMode::Single;
+    bool AllFrames = true;
 };
 
 bool ParseSettingsInteger(const std::string& text, int32_t& value);

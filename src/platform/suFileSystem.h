@@ -16,6 +16,19 @@ struct TFolderEntry {
     uint32_t Attributes = 0;
 };
 
+// A file of scratch data in the system's folder for temporary files, open
+// for the object's life: bytes are added at its end and read back from any
+// offset. The file stays on disk when the object is gone; RemoveFile removes
+// it. Where these fail they give the system's own message for the failure.
+class IScratchFile {
+public:
+    virtual ~IScratchFile() = default;
+
+    virtual std::string Path() const = 0;
+    virtual bool Append(const uint8_t* data, size_t size, std::string& error) = 0;
+    virtual bool ReadAt(uint64_t offset, uint8_t* data, size_t size, std::string& error) = 0;
+};
+
 // The file operations of a setup program, on full paths with backslashes.
 // CreateFolder makes one level only and, when that fails, gives the system's
 // own message for the failure; CopyFileOver overwrites the target; ListFolder
@@ -28,7 +41,8 @@ struct TFolderEntry {
 // folder (empty when it cannot). ReadFileHead reads at most maxBytes from the
 // start of a file; WriteNewFile makes or replaces a file with the bytes given;
 // RenameOver renames a file over another in one step, the target replaced
-// whole or not at all; RemoveFile deletes a file. Where these fail they give
+// whole or not at all; RemoveFile deletes a file; CreateScratchFile makes a
+// new file of a name of its own in the folder for temporary files. Where these fail they give
 // the system's own message for the failure.
 class IFileSystem {
 public:
@@ -45,7 +59,9 @@ public:
     virtual std::string FullPath(const std::string& path) = 0;
     virtual bool ReadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data,
                               std::string& error) = 0;
-    virtual bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) = 0;
+    virtual bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                              std::string& error) = 0;
     virtual bool RenameOver(const std::string& source, const std::string& target, std::string& error) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
+    virtual std::unique_ptr<IScratchFile> CreateScratchFile(std::string& error) = 0;
 };

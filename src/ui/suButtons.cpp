@@ -21,7 +21,7 @@ void TButton::ActionChanged() {
 
 // The form learns the result before the handler runs, so the handler can read it.
 void TButton::Click() {
-    if (!Enabled())
+    if (!TakesInput())
         return;
     if (m_modalResult != TModalResult::None)
         if (TForm* form = Form())
@@ -84,7 +84,7 @@ void TSpeedButton::SetDown(bool down) {
 }
 
 void TSpeedButton::Click() {
-    if (!Enabled())
+    if (!TakesInput())
         return;
     if (m_groupIndex != 0)
         SetDown(!m_down);
@@ -116,6 +116,6 @@ void TCheckBox::SetCheckedSilently(bool checked) {
 }
 
 void TCheckBox::Click() {
-    if (Enabled())
+    if (TakesInput())
         SetChecked(!m_checked);
 }

@@ -37,6 +37,13 @@ TControl::~TControl() {
         child->m_parent = nullptr;
 }
 
+bool TControl::TakesInput() {
+    if (!m_enabled)
+        return false;
+    const TForm* form = Form();
+    return form == nullptr || !form->InputHeldFrom(*this);
+}
+
 TForm* TControl::Form() {
     TControl* c = this;
     while (c->m_parent)
@@ -269,22 +276,22 @@ bool TControl::ContextMenu(int x, int y) {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (m_enabled && OnMouseDown)
+    if (m_enabled && OnMouseDown && TakesInput())
         OnMouseDown(button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (m_enabled && OnMouseMove)
+    if (m_enabled && OnMouseMove && TakesInput())
         OnMouseMove(shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (m_enabled && OnMouseUp)
+    if (m_enabled && OnMouseUp && TakesInput())
         OnMouseUp(button, shift, x, y);
 }
 
 void TControl::DblClick() {
-    if (m_enabled && OnDblClick)
+    if (m_enabled && OnDblClick && TakesInput())
         OnDblClick();
 }
 

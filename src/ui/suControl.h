@@ -167,6 +167,8 @@ public:
     virtual TBounds ClientRect() const { return {0, 0, Width(), Height()}; }
 
     bool Enabled() const { return m_enabled; }
+    // Enabled, and not shut out by its form holding input (TForm::HoldInput).
+    bool TakesInput();
     virtual void SetEnabled(bool enabled);
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);

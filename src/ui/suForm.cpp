@@ -333,6 +333,8 @@ bool IsTextEditingKey(TKey key, TShiftState shift) {
 // shortcuts of the form's actions, then the keys that every dialog knows (Tab,
 // Enter for the default button, Esc for the cancel button).
 bool TForm::KeyDown(TKey key, TShiftState shift) {
+    if (m_inputHeld && key != kKeyEscape)
+        return true;
     if (m_keyPreview && OnKeyDown)
         OnKeyDown(key, shift);
     if (key == 0)
@@ -366,6 +368,8 @@ bool TForm::KeyDown(TKey key, TShiftState shift) {
 }
 
 char TForm::KeyPress(char key) {
+    if (m_inputHeld && key != kKeyEscape)
+        return 0;
     if (m_keyPreview && OnKeyPress)
         OnKeyPress(key);
     if (key != 0 && m_focused &&
@@ -378,6 +382,8 @@ char TForm::KeyPress(char key) {
 }
 
 void TForm::KeyUp(TKey key, TShiftState shift) {
+    if (m_inputHeld && key != kKeyEscape)
+        return;
     if (m_keyPreview && OnKeyUp)
         OnKeyUp(key, shift);
 }

@@ -80,6 +80,16 @@ public:
     void SetConstraints(const TSizeConstraints& constraints);
     const TFrameInsets& FrameInsets() const { return m_frame; }
     void SetFrameInsets(const TFrameInsets& frame);
+    // While input is held (a long host operation runs and the window only
+    // shows its progress), no control but the one excepted takes the mouse
+    // or a click, and no key but Esc reaches the form; painting goes on.
+    void HoldInput(const TControl* except) {
+        m_inputHeld = true;
+        m_inputExcept = except;
+    }
+    void ReleaseInput() { m_inputHeld = false; }
+    bool InputHeld() const { return m_inputHeld; }
+    bool InputHeldFrom(const TControl& control) const { return m_inputHeld && &control != m_inputExcept; }
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
     bool IsMainForm() const { return m_mainForm; }
@@ -141,6 +151,8 @@ private:
     TSizeConstraints m_constraints;
     TFrameInsets m_frame;
     bool m_keyPreview = false;
+    bool m_inputHeld = false;
+    const TControl* m_inputExcept = nullptr;
     bool m_mainForm = false;
     bool m_keepClientSize = false;
     IEventLoop* m_loop = nullptr;

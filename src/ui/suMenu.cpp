@@ -13,6 +13,10 @@ bool TMenuItem::Enabled() const {
     return m_enabled && (!Action() || Action()->Enabled());
 }
 
+bool TMenuItem::Checked() const {
+    return Action() ? Action()->Checked() : m_checked;
+}
+
 std::string TMenuItem::ShortCutText() const {
     return Action() ? ShortCutToText(Action()->ShortCut()) : std::string();
 }

@@ -10,7 +10,8 @@
 class TForm;
 
 // One entry of a pop-up menu: a command (own caption or its action's), a
-// separator (caption "-") or a submenu holding further items.
+// separator (caption "-") or a submenu holding further items. An item bound
+// to an action shows the action's check mark; one without shows its own.
 class TMenuItem : public TActionClient {
 public:
     TMenuItem() = default;
@@ -21,6 +22,8 @@ public:
     bool IsSeparator() const { return m_caption == "-"; }
     bool Enabled() const;
     void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool Checked() const;
+    void SetChecked(bool checked) { m_checked = checked; }
     std::string ShortCutText() const;
 
     TMenuItem& Add(std::string caption, TAction* action = nullptr);
@@ -36,6 +39,7 @@ protected:
 private:
     std::string m_caption;
     bool m_enabled = true;
+    bool m_checked = false;
     std::vector<std::unique_ptr<TMenuItem>> m_items;
 };
 

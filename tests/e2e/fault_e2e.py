@@ -10,6 +10,11 @@ bitmap, and beside another program that holds the clipboard open.
   fault_e2e.py frames --bin DIR --screenshots DIR --work DIR
       the clipboard held open by another program during a push; a truncated and
       a compressed bitmap at the load; a compressed bitmap on one walked frame.
+  fault_e2e.py animation --bin DIR --screenshots DIR --work DIR
+      OK over a 5-frame animation sharing one palette (Preview off, Remap on, a
+      move of the sky ramp): every frame keeps its look; the host dying, or
+      closing the conversation, at the commit's third frame: the box names the
+      frames written; Esc during the start-up walk over 60 frames.
 
 Each case starts a fresh pair of programs and checks the boxes the plugin shows
 (their text read from the box, a screenshot of each, in a folder per case),
@@ -31,9 +36,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (EDIT_TAB, HOST_TITLE, PLUGIN_TITLE, RGB_TAB, SAMPLE_FRAMES, WINE,  # noqa: E402
-                         Failure, PluginWindow, Session, centre, click, log, missing_environment,
-                         page_control, read_bmp, scroll_position, wait_exit, windows_path)
+from palette_e2e import (EDIT_TAB, HOST_TITLE, MOVE_BUTTON, PLUGIN_TITLE, RANGE_BUTTON, RGB_TAB,  # noqa: E402
+                         SAMPLE_FRAMES, WINE, Failure, PluginWindow, Session, centre, check_frame, click,
+                         hover_details, log, missing_environment, moved_palette, page_control, read_bmp,
+                         scroll_position, wait_exit, windows_path, xdo)
 
 BOX_TITLE = "Palette Manupulation Plugin"
 FATAL_TITLE = "Fatal error"
@@ -62,9 +68,10 @@ class Case:
 
     # ------------------------------------------------------------ programs
 
-    def start_host(self, faults):
+    def start_host(self, faults, frames=SAMPLE_FRAMES):
         s = self.session
-        self.host = s.start("hostsim", "hostsim.exe", [f"--frames={SAMPLE_FRAMES}", "--dump=" + windows_path(s.dump),
+        self.frames = frames
+        self.host = s.start("hostsim", "hostsim.exe", [f"--frames={frames}", "--dump=" + windows_path(s.dump),
                                                        "--log=" + windows_path(self.log_path)] + faults)
         s.wait_window(HOST_TITLE, 30, self.host)
 
@@ -81,12 +88,18 @@ class Case:
         with open(self.log_path) as f:
             return f.read().split()
 
-    def original(self):
-        """The host's frame 1 as loaded, from the sample's own code."""
-        path = os.path.join(self.session.work, "original.bmp")
-        subprocess.run([WINE, os.path.join(self.session.bin, "e2eWindowProbe.exe"), "sample", str(SAMPLE_FRAMES),
-                        "1", windows_path(path)], check=True, timeout=60)
+    def original(self, frame=1):
+        """A host frame as loaded (frame 1 unless told), from the sample's own code."""
+        path = os.path.join(self.session.work, f"original_{frame}.bmp")
+        subprocess.run([WINE, os.path.join(self.session.bin, "e2eWindowProbe.exe"), "sample",
+                        str(getattr(self, "frames", SAMPLE_FRAMES)), str(frame), windows_path(path)],
+                       check=True, timeout=60)
         return read_bmp(path)
+
+    def write_settings(self, text):
+        """The plugin's settings file before its start (CRLF lines)."""
+        with open(os.path.join(self.session.work, "kromix.exe.ini"), "w", newline="\r\n") as f:
+            f.write(text)
 
     def last_received(self):
         names = self.session.dumps()
@@ -141,8 +154,9 @@ class Case:
     # ------------------------------------------------------------ boxes
 
     def box(self, title, text, timeout=20):
-        """Waits for the message box, checks its text, takes a screenshot and
-        presses its OK button; returns the seconds it took to come."""
+        """Waits for the message box, checks its text (a string, or a compiled
+        pattern it must match whole), takes a screenshot and presses its OK
+        button; returns the seconds it took to come."""
         started = time.time()
         deadline = started + timeout
         info = None
@@ -157,7 +171,8 @@ class Case:
             raise Failure(f"no box '{title}' with '{text}' within {timeout} s")
         came = time.time() - started
         texts = [c["text"] for c in info["children"] if c["class"].lower() == "static" and c["text"]]
-        if texts != [text]:
+        matches = (len(texts) == 1 and text.fullmatch(texts[0])) if isinstance(text, re.Pattern) else texts == [text]
+        if not matches:
             raise Failure(f"the box '{title}' shows {texts}, expected '{text}'")
         self.boxes += 1
         self.session.screenshot(f"box_{self.boxes}")
@@ -170,7 +185,7 @@ class Case:
             if time.time() > deadline:
                 raise Failure(f"the box '{text}' is still open after OK")
             time.sleep(0.2)
-        log(f"ok: box '{text}'")
+        log(f"ok: box '{texts[0]}'")
         return came
 
     # ------------------------------------------------------------ the window
@@ -234,7 +249,8 @@ def host_killed_in_ok(case):
     case.start_plugin()
     window = case.wait_window()
     case.click_button(window, "Ok")
-    case.box(BOX_TITLE, CLOSED)
+    case.box(BOX_TITLE, f"Could not save frame 1 ({CLOSED}). Frames written: 1. Frame 1 could not be put back as "
+                        "loaded.")
     case.host_dies()
     case.plugin_ends(0)
     case.settings_written(True)
@@ -355,10 +371,107 @@ def spoilt_walked_frame(case):
     frame = read_bmp(case.session.wait_new_dump(1))
     if frame[2][RED_ENTRY][0] != red:
         raise Failure(f"the preview after the walk pushed red {frame[2][RED_ENTRY][0]}, the window shows {red}")
-    before = case.received_count()
+    # OK cannot save the animation: its frame 3 cannot be read; the open frame
+    # goes back as loaded and the window stays, so Cancel ends the run.
     case.click_button(window, "Ok")
+    case.box(BOX_TITLE, f"Could not save frame 3 ({COMPRESSED}). Every frame written (frame 1) was put back as it "
+                        "was loaded.")
+    case.window_usable(window)
+    case.click_button(window, "Cancel")
     case.plugin_ends(0)
-    case.host_final_frame(read_bmp(case.session.wait_new_dump(before, quiet=0.3)), "the frame OK committed")
+    case.host_final_frame(case.original(), "its frame as loaded")
+
+
+# ---------------------------------------------------------------- cases: the animation
+
+ANIMATION_FRAMES = 5
+# Preview off from the start, so that every RECEIVEFRAME the host counts is
+# the commit's; Remap on.
+COMMIT_SETTINGS = "[settings]\nautoUpdate=0\nremapColors=1\n"
+
+
+def move_sky_ramp(case):
+    """Starts the pair over the 5-frame animation and moves entries 16..18 (the
+    sky ramp, which every frame uses) three cells on with the mouse, applied."""
+    case.start_plugin()
+    case.session.wait_window(PLUGIN_TITLE, 60, case.plugin)
+    time.sleep(1.5)
+    window = PluginWindow(case.session)
+    window.show_tab(EDIT_TAB)
+    if not window.edit_panel():
+        raise Failure("the Edit tab does not show after a click on it")
+    click(*window.edit_button(*RANGE_BUTTON))
+    click(*window.edit_button(*MOVE_BUTTON))
+    time.sleep(0.5)
+    window.drag(16, 18, [17])
+    window.drag(17, 20, [18, 19])
+    click(*window.cell(100))
+    time.sleep(0.5)
+    if case.received_count():
+        raise Failure("the host received a frame with Preview off")
+    return window
+
+
+def commit_keeps_every_frame(case):
+    case.start_host(["--reply-delay=250"], frames=ANIMATION_FRAMES)
+    case.write_settings(COMMIT_SETTINGS)
+    originals = [case.original(f) for f in range(1, ANIMATION_FRAMES + 1)]
+    window = move_sky_ramp(case)
+    case.click_button(window, "Ok")
+    time.sleep(2.0)
+    case.session.screenshot("commit_progress")
+    case.plugin_ends(0, timeout=60)
+    commands = case.commands()
+    if commands.count("RECEIVEFRAME") != ANIMATION_FRAMES or commands[-1] != "GOTOFRAME(1)":
+        raise Failure(f"the commit sent {commands.count('RECEIVEFRAME')} frames and ended with {commands[-1]}")
+    case.host_final_frame(read_bmp(os.path.join(case.session.dump, case.session.dumps()[0])), "the open frame saved")
+    expected = moved_palette(originals[0][2], 16, 18, 3)
+    for number in range(1, ANIMATION_FRAMES + 1):
+        check_frame(os.path.join(case.session.dump, f"frame_{number:04d}.bmp"), originals[number - 1], expected,
+                    f"frame {number} after OK")
+
+
+def commit_host_gone(fault):
+    def run(case):
+        case.start_host([fault], frames=ANIMATION_FRAMES)
+        case.write_settings(COMMIT_SETTINGS)
+        window = move_sky_ramp(case)
+        case.click_button(window, "Ok")
+        case.box(BOX_TITLE, re.compile(
+            re.escape(f"Could not save frame 3 ({CLOSED}). Frames written: 1, 2 and 3. Frames 1, 2 and 3 could not "
+                      "be put back as loaded. The originals of frames 2 and 3 (BMP pictures one after another, in "
+                      "that order) are kept in ") + r"[A-Z]:\\.*\.tmp\."), timeout=30)
+        case.plugin_ends(0)
+        if fault.startswith("--die-on"):
+            case.host_dies()
+        if case.commands().count("RECEIVEFRAME") != 3:
+            raise Failure(f"the host received {case.commands().count('RECEIVEFRAME')} frames, not 3")
+    return run
+
+
+def startup_walk_stopped(case):
+    case.start_host(["--reply-delay=60"], frames=60)
+    case.start_plugin()
+    case.session.wait_window(PLUGIN_TITLE, 60, case.plugin)
+    time.sleep(1.0)
+    case.session.screenshot("startup_progress")
+    xdo("key", "Escape")
+    time.sleep(2.0)
+    window = PluginWindow(case.session)
+    commands = case.commands()
+    sent = commands.count("SENDFRAME")
+    if sent >= 60:
+        raise Failure(f"Esc did not stop the walk: {sent} frames were fetched")
+    gotos = [c for c in commands if c.startswith("GOTOFRAME")]
+    if len(gotos) < 3 or gotos[-1] != "GOTOFRAME(1)":
+        raise Failure(f"the host was not sent back to frame 1 after the stopped walk: {gotos[-3:]}")
+    shown = hover_details(window, 20)
+    if not re.search(r"\(\d+ of 60 frames\)$", shown):
+        raise Failure(f"the status line shows '{shown}' for counts of a stopped walk")
+    log(f"ok: after Esc the walk stopped ({sent - 1} frames counted): '{shown}'")
+    case.session.screenshot("after_esc")
+    case.click_button(window, "Cancel")
+    case.plugin_ends(0)
 
 
 GROUPS = {
@@ -375,6 +488,12 @@ GROUPS = {
         ("h_truncated_at_load", spoilt_at_load("truncated", DAMAGED)),
         ("h_compressed_at_load", spoilt_at_load("compressed", COMPRESSED)),
         ("h_compressed_walked_frame", spoilt_walked_frame),
+    ],
+    "animation": [
+        ("i_commit_keeps_every_frame", commit_keeps_every_frame),
+        ("j_host_dies_in_commit", commit_host_gone("--die-on=RECEIVEFRAME:3")),
+        ("k_conversation_closed_in_commit", commit_host_gone("--close-on=RECEIVEFRAME:3")),
+        ("l_startup_walk_stopped", startup_walk_stopped),
     ],
 }
 

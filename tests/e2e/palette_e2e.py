@@ -239,7 +239,8 @@ class Session:
                 log(f"--- {os.path.basename(path)}\n{text[-2000:]}")
 
     def dumps(self):
-        return sorted(f for f in os.listdir(self.dump) if f.endswith(".bmp"))
+        """The frames the host received, in order (not the frames it dumps at its end)."""
+        return sorted(f for f in os.listdir(self.dump) if f.startswith("received_") and f.endswith(".bmp"))
 
     def wait_new_dump(self, before, timeout=15, quiet=1.0):
         """The newest received frame once a push beyond `before` has come and
@@ -258,6 +259,12 @@ class Session:
         path = os.path.join(self.dump, self.dumps()[-1])
         time.sleep(0.2)  # the host writes the file as it takes the frame
         return path
+
+    def first_new_dump(self, before, timeout=15, quiet=1.0):
+        """The first frame received beyond `before`, once the pushes have
+        settled: OK saves the open frame first, then the animation's others."""
+        self.wait_new_dump(before, timeout, quiet)
+        return os.path.join(self.dump, self.dumps()[before])
 
 
 def xdo(*args):
@@ -465,7 +472,7 @@ def run_test(session):
     code = wait_exit(plugin, 30, "the plugin after OK")
     if code != 0:
         raise Failure(f"the plugin ended with {code} after OK")
-    check_frame(session.wait_new_dump(before, quiet=0.5), original, expected, "frame committed by OK")
+    check_frame(session.first_new_dump(before, quiet=0.5), original, expected, "frame committed by OK")
     session.screenshot("after_ok")
     return 0
 

@@ -48,6 +48,7 @@ protected:
                               static_cast<uint8_t>(frameRuns[r]));
             ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
             model->AddFrame(kWidth, kHeight, pixels.data(), originalPalette);
+            originalFrames.push_back(pixels);
         }
         model->SetCurrentFrame(kEditedFrame);
         const TFrameBitmap8& edited = model->Frame(kEditedFrame);
@@ -104,6 +105,7 @@ protected:
     std::unique_ptr<TFakeHost> host;
     uint8_t originalPalette[TFrameBitmap8::kPaletteBytes] = {};
     std::vector<uint8_t> originalPixels;
+    std::vector<std::vector<uint8_t>> originalFrames;
 };
 
 // Entries 10..12 dragged three cells to the right in move mode with "Remap"
@@ -177,16 +179,30 @@ TEST_F(DlgFloatingPaletteEndToEnd, MoveThreeEntriesRightPreviewApplyAndCommit) {
     std::memset(model->Frame(kEditedFrame).PixelData(), 0, originalPixels.size());
     std::memset(model->Frame(kEditedFrame).Palette(), 0, TFrameBitmap8::kPaletteBytes);
     form->btnOverallOk.Click();
-    EXPECT_EQ(model->ReceivedFrames(), received + 1);
+    EXPECT_EQ(model->ReceivedFrames(), received + 3);
     {
         SCOPED_TRACE("commit");
         ExpectHostShowsTheMovedPaletteAndTheSamePicture();
+    }
+    // The other frames took the moved palette with their pixels remapped:
+    // every pixel shows the colour it showed at load.
+    for (int32_t f : {1, 3}) {
+        SCOPED_TRACE(f);
+        const TFrameBitmap8& frame = model->Frame(f);
+        EXPECT_EQ(
+            std::memcmp(frame.Palette(), model->Frame(kEditedFrame).Palette(), TFrameBitmap8::kPaletteBytes),
+            0);
+        for (int i = 0; i < frame.PixelCount(); ++i) {
+            const uint8_t now = frame.PixelData()[i];
+            const uint8_t was = originalFrames[static_cast<size_t>(f - 1)][static_cast<size_t>(i)];
+            ASSERT_EQ(std::memcmp(frame.Palette() + 4 * now, originalPalette + 4 * was, 3), 0) << i;
+        }
     }
     EXPECT_EQ(form->ModalResult(), TModalResult::Ok);
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(messages.Shown.empty());
     RunFor(500); // closing pushes nothing more
-    EXPECT_EQ(model->ReceivedFrames(), received + 1);
+    EXPECT_EQ(model->ReceivedFrames(), received + 3);
 }
 
 } // namespace

@@ -183,6 +183,63 @@ TEST_F(DlgFloatingPaletteHost, LoadCountsAllFramesAndPreviewsOnlyAfterTheWalk) {
     EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
 }
 
+// The walk over all frames shows the window from the first walked frame,
+// with its progress, and takes no input but Esc. Esc stops it: the host goes
+// back to the control panel's frame, editing goes on, and the counts of the
+// frames counted are never shown as the whole animation's: the status line
+// says how many frames they cover and the commands that rely on them are off,
+// saying why.
+TEST_F(DlgFloatingPaletteHost, EscStopsTheStartUpWalkAndTheUsageShowsAsPartial) {
+    options.ScrollPosition = 2;
+    StartHost();
+    int gotoTwo = 0;
+    std::vector<std::string> seen;
+    onCommand = [&](const std::string& command) {
+        if (command.compare(0, 9, "GOTOFRAME") != 0 || !form->ProgressBar.Visible())
+            return;
+        seen.push_back(form->lblColorDetails.Caption());
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(form->InputHeld());
+        if (command == "GOTOFRAME(2)" && ++gotoTwo == 1) {
+            char esc = kKeyEscape;
+            form->KeyPress(esc);
+        }
+    };
+    CreateForm();
+    ASSERT_TRUE(CurrentProject);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Counting frame 1 of 3", "Counting frame 2 of 3"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(model->CurrentFrame(), 2);
+    EXPECT_EQ(model->Commands().back(), "GOTOFRAME(2)");
+    EXPECT_FALSE(form->InputHeld());
+    EXPECT_FALSE(form->ProgressBar.Visible());
+    TBitmapStatistics expected;
+    expected.AddBitmap(model->Frame(1));
+    expected.AddBitmap(model->Frame(2));
+    EXPECT_EQ(0, std::memcmp(form->Statistics.Counts, expected.Counts, sizeof expected.Counts));
+
+    EXPECT_TRUE(form->UsagePartial);
+    const int used = model->Frame(1).PixelData()[0];
+    EXPECT_NE(form->FormatColorDetails(used).find(" used:" + std::to_string(expected.Counts[used]) +
+                                                  " (2 of 3 frames)"),
+              std::string::npos);
+    form->UpdateEditButtons();
+    for (TAction* action :
+         {&form->ActionSelectUnusedColors, &form->ActionShowUnusedColors, &form->ActionSortByPopularity}) {
+        EXPECT_FALSE(action->Enabled());
+        EXPECT_EQ(action->Hint(), "Not available: colors were counted in only 2 of 3 frames");
+    }
+    EXPECT_TRUE(form->ActionSortByHue.Enabled());
+    EXPECT_FALSE(form->btnShowUnusedColorsCE.Enabled());
+
+    // Editing goes on as usual.
+    RunFor(300);
+    pushedOnFrame.clear();
+    ChangeEntry(0, 6, 6, 6);
+    RunFor(300);
+    EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
+}
+
 // Frames with their own palettes: only the edited frame is counted, without
 // progress.
 TEST_F(DlgFloatingPaletteHost, OwnPalettesCountOnlyTheEditedFrame) {
@@ -201,6 +258,7 @@ TEST_F(DlgFloatingPaletteHost, OwnPalettesCountOnlyTheEditedFrame) {
 // host is put back on the edited frame. When the host cannot be put back,
 // the user is told and no preview is pushed; OK returns the host first.
 TEST_F(DlgFloatingPaletteHost, WalkFailuresPutTheHostBackOrHoldThePushes) {
+    ini.SetText("[settings]\nallFrames=0\n"); // OK commits the open frame only
     options.ScrollPosition = 3;
     StartHost();
     int sendFrames = 0;
@@ -269,7 +327,7 @@ TEST_F(DlgFloatingPaletteHost, LoadRefusesWhatItCannotUse) {
         {"GETCURRENTFGCOLOR", "300", 0, true, nullptr},
         {"GETCURRENTFGCOLOR", "-1", 0, true, nullptr},
         {"", "", 0, true, "Compressed images are not supported!", 16}, // biCompression
-        {"", "", 0, true, "Not a 256 color image!", 14},                // biBitCount
+        {"", "", 0, true, "Not a 256 color image!", 14},               // biBitCount
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.reply);
@@ -429,6 +487,7 @@ TEST_F(DlgFloatingPaletteHost, CloseRestoresTheLoadedFrame) {
 
 // A failed final push keeps the window open with its edits; OK again commits.
 TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
+    ini.SetText("[settings]\nallFrames=0\n"); // OK commits the open frame only
     Loaded();
     form->CheckBoxAutoUpdate.SetChecked(false);
     ChangeEntry(5, 5, 5, 5);
@@ -453,7 +512,8 @@ TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
     for (const bool onOk : {false, true}) {
         SCOPED_TRACE(onOk);
         options.DieOn = "RECEIVEFRAME";
-        options.DieOnCount = 2; // the load's preview is the first
+        options.DieOnCount = 2;                   // the load's preview is the first
+        ini.SetText("[settings]\nallFrames=0\n"); // OK commits the open frame only
         Loaded();
         const std::vector<uint8_t> loadedEntry = Entry(model->Frame(2), 0);
         if (onOk)
@@ -470,7 +530,7 @@ TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
         EXPECT_EQ(Texts(), std::vector<std::string>(onOk ? 1 : 2, closed));
         EXPECT_FALSE(form->Visible());
         EXPECT_EQ(form->ModalResult(), onOk ? TModalResult::Ok : TModalResult::Cancel);
-        EXPECT_EQ(ini.Keys("settings").size(), 14u);
+        EXPECT_EQ(ini.Keys("settings").size(), 15u);
         EXPECT_EQ(pushedOnFrame.size(), 1u);
         EXPECT_EQ(Entry(model->Frame(2), 0), loadedEntry);
         form.reset();
@@ -521,7 +581,120 @@ TEST_F(DlgFloatingPaletteHost, SilentHostEndsTheCloseWithAMessage) {
     EXPECT_EQ(pushedOnFrame.size(), 1u);
     EXPECT_TRUE(loop.ExitRequested());
     EXPECT_FALSE(form->Visible());
-    EXPECT_EQ(ini.Keys("settings").size(), 14u);
+    EXPECT_EQ(ini.Keys("settings").size(), 15u);
+}
+
+// "Apply to all frames" is offered only for an animation whose frames share
+// one palette; checked (the default, or "allFrames" absent) OK saves every
+// frame, open frame first, and sends the host back to the control panel's
+// frame; unchecked, or when the host said the palettes differ, or with one
+// frame, OK writes the open frame only, as for a single picture.
+TEST_F(DlgFloatingPaletteHost, ApplyToAllFramesDecidesWhatOkWrites) {
+    struct TCase {
+        const char* name;
+        const char* settings;
+        TPalettesEqualReply equal;
+        int frames;
+        bool enabled;
+        std::vector<int32_t> written;
+    };
+    const TCase cases[] = {
+        {"shared, default", "", TPalettesEqualReply::FromFrames, 3, true, {1, 2, 3}},
+        {"shared, off", "[settings]\nallFrames=0\n", TPalettesEqualReply::FromFrames, 3, true, {1}},
+        {"palettes differ", "[settings]\nallFrames=1\n", TPalettesEqualReply::False, 3, false, {1}},
+        {"one frame", "", TPalettesEqualReply::FromFrames, 1, false, {1}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ini.SetText(c.settings);
+        options.PalettesEqualReply = c.equal;
+        // A palette per frame, so that every frame saved is written.
+        options.PalettePerFrame = true;
+        options.ScrollPosition = 1;
+        StartHost(c.frames);
+        CreateForm();
+        ASSERT_TRUE(CurrentProject);
+        form->Show();
+        form->CheckBoxAutoUpdate.SetChecked(false);
+        RunFor(300);
+        EXPECT_EQ(form->ActionApplyToAllFrames.Enabled(), c.enabled);
+        EXPECT_EQ(form->ActionApplyToAllFrames.Checked(),
+                  std::string(c.settings).find("=0") == std::string::npos);
+        pushedOnFrame.clear();
+        ChangeEntry(0, 6, 6, 6);
+        form->btnOverallOk.Click();
+        EXPECT_EQ(pushedOnFrame, c.written);
+        EXPECT_EQ(model->CurrentFrame(), options.ScrollPosition);
+        EXPECT_FALSE(form->Visible());
+        EXPECT_TRUE(messages.Shown.empty());
+        EXPECT_EQ(ini.ReadString("settings", "allFrames", ""),
+                  std::string(c.settings).find("=0") == std::string::npos ? "1" : "0");
+        form.reset();
+        CurrentProject.reset();
+        options = THostOptions();
+    }
+}
+
+// While the frames are saved the status line and the bar show the progress,
+// and a grid click, a key or a slider changes nothing; Esc then stops the
+// commit, every frame is put back as loaded, and the window stays open with
+// the edit, so OK can save again.
+TEST_F(DlgFloatingPaletteHost, CommitShowsProgressTakesNoEditsAndStopsOnEsc) {
+    options.PalettePerFrame = true; // every frame saved is written
+    Loaded();
+    form->CheckBoxAutoUpdate.SetChecked(false);
+    std::vector<std::vector<uint8_t>> loadedFrames;
+    for (int32_t f = 1; f <= 3; ++f)
+        loadedFrames.push_back(Pixels(model->Frame(f)));
+    const std::vector<uint8_t> loadedPalette(model->Frame(1).Palette(), model->Frame(1).Palette() + 1024);
+    ChangeEntry(0, 6, 6, 6);
+    const std::vector<uint8_t> edited(WorkingPalette->Entries(), WorkingPalette->Entries() + 1024);
+    std::vector<std::string> captions;
+    bool pressEsc = false;
+    onCommand = [&](const std::string& command) {
+        if (command != "RECEIVEFRAME")
+            return;
+        captions.push_back(form->lblColorDetails.Caption());
+        form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, 5, 5);
+        form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, 5, 5);
+        form->KeyPress('a');
+        form->KeyDown(kShortCutCtrl | 'Z', {});
+        form->btnOverallOk.Click();
+        form->CheckBoxAutoUpdate.Click();
+        if (pressEsc && captions.size() == 2) {
+            char esc = kKeyEscape;
+            form->KeyPress(esc);
+        }
+    };
+    pressEsc = true;
+    form->btnOverallOk.Click();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Saving frame 1 of 3", "Saving frame 2 of 3",
+                                                  "Putting back frame 1", "Putting back frame 2"}));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->ModalResult(), TModalResult::None);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(form->lblColorDetails.Caption(), "Saving stopped: every frame is as it was loaded");
+    for (int32_t f = 1; f <= 3; ++f) {
+        EXPECT_EQ(Pixels(model->Frame(f)), loadedFrames[static_cast<size_t>(f - 1)]) << f;
+        EXPECT_EQ(std::vector<uint8_t>(model->Frame(f).Palette(), model->Frame(f).Palette() + 1024),
+                  loadedPalette)
+            << f;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(WorkingPalette->Entries(), WorkingPalette->Entries() + 1024), edited);
+    EXPECT_FALSE(form->CheckBoxAutoUpdate.Checked());
+    EXPECT_FALSE(form->ProgressBar.Visible());
+    EXPECT_EQ(model->CurrentFrame(), 2);
+
+    pressEsc = false;
+    captions.clear();
+    form->btnOverallOk.Click();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Saving frame 1 of 3", "Saving frame 2 of 3",
+                                                  "Saving frame 3 of 3"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    for (int32_t f = 1; f <= 3; ++f)
+        EXPECT_EQ(Entry(model->Frame(f), 0), (std::vector<uint8_t>{6, 6, 6})) << f;
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(form->ModalResult(), TModalResult::Ok);
 }
 
 // The settings through the window: the first run takes the host's
@@ -546,9 +719,9 @@ TEST_F(DlgFloatingPaletteHost, SettingsAreAppliedAndWrittenBack) {
     EXPECT_EQ(form->LabelGreenChannelBits.Caption(), "64");
     form->Close();
     const std::vector<std::string> keys = {
-        "window.left", "window.top",  "window.width",    "window.height",     "area.id",
-        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",          "selectionModeCT",
-        "redBits",     "greenBits",   "blueBits",        "stretchRgbChannels"};
+        "window.left", "window.top",  "window.width",    "window.height",      "area.id",
+        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",           "selectionModeCT",
+        "redBits",     "greenBits",   "blueBits",        "stretchRgbChannels", "allFrames"};
     EXPECT_EQ(ini.Keys("settings"), keys);
     EXPECT_EQ(ini.ReadString("settings", "greenBits", ""), "6");
     EXPECT_EQ(ini.ReadString("settings", "stretchRgbChannels", ""), "1");

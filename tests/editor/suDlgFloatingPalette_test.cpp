@@ -77,11 +77,21 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "-",
                                            "Show unused Colors",
                                            "-",
+                                           "Apply to all frames",
+                                           "-",
                                            "Load palette...",
                                            "Save palette as..."};
     EXPECT_EQ(Captions(form.PopupMenuColorEdit.Items()), edit);
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[15]->ShortCutText(), "Ctrl+O");
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[16]->ShortCutText(), "Ctrl+S");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[17]->ShortCutText(), "Ctrl+O");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[18]->ShortCutText(), "Ctrl+S");
+    // The item shows its action's check mark, and is off until an animation
+    // whose frames share one palette is loaded.
+    const TMenuItem& allFrames = *form.PopupMenuColorEdit.Items().Items()[15];
+    EXPECT_TRUE(allFrames.Checked());
+    EXPECT_FALSE(allFrames.Enabled());
+    form.ActionApplyToAllFrames.SetChecked(false);
+    EXPECT_FALSE(allFrames.Checked());
+    form.ActionApplyToAllFrames.SetChecked(true);
     const std::vector<std::string> sort = {"Sort by Brightness", "Sort by Hue", "Sort by Saturation",
                                            "Sort by Color", "Sort by Popularity"};
     EXPECT_EQ(Captions(*form.PopupMenuColorEdit.Items().Items()[6]), sort);

@@ -75,7 +75,7 @@ TEST(PluginSettings, FirstRunTakesTheHostPreferencesAndSavesThem) {
     EXPECT_EQ(file.ReadString("settings", "stretchRgbChannels", ""), "1");
 }
 
-TEST(PluginSettings, SavesTheFourteenKeysInWritingOrder) {
+TEST(PluginSettings, SavesTheFifteenKeysInWritingOrder) {
     TFakeIniFile file;
     TPluginSettings s;
     s.WindowLeft = -20;
@@ -92,6 +92,7 @@ TEST(PluginSettings, SavesTheFourteenKeysInWritingOrder) {
     s.ChannelGreenBits = 4;
     s.ChannelBlueBits = 2;
     s.ChannelStretch = true;
+    s.AllFrames = false;
     std::string error = "stale";
     ASSERT_TRUE(WritePluginSettings(file, s, error));
     EXPECT_EQ(error, "");
@@ -100,7 +101,8 @@ TEST(PluginSettings, SavesTheFourteenKeysInWritingOrder) {
                            "area.id=-1\r\nautoUpdate=0\r\nremapColors=1\r\n"
                            "selectionModeCE=rectangleSelect\r\nmoveMode=swapColor\r\n"
                            "selectionModeCT=rangeSelect\r\n"
-                           "redBits=3\r\ngreenBits=4\r\nblueBits=2\r\nstretchRgbChannels=1\r\n");
+                           "redBits=3\r\ngreenBits=4\r\nblueBits=2\r\nstretchRgbChannels=1\r\n"
+                           "allFrames=0\r\n");
 
     // What was written reads back unchanged, without asking the host.
     TFakeRegistry registry;
@@ -120,6 +122,14 @@ TEST(PluginSettings, SavesTheFourteenKeysInWritingOrder) {
     EXPECT_EQ(back.ChannelGreenBits, 4);
     EXPECT_EQ(back.ChannelBlueBits, 2);
     EXPECT_TRUE(back.ChannelStretch);
+    EXPECT_FALSE(back.AllFrames);
+    // Absent, it is on; any non-zero number is on.
+    for (const char* text : {"", "[settings]\r\nallFrames=1\r\n", "[settings]\r\nallFrames=x\r\n"}) {
+        TFakeIniFile other;
+        TFakeRegistry otherHost;
+        other.SetText(text);
+        EXPECT_TRUE(Read(other, otherHost).AllFrames) << text;
+    }
     EXPECT_TRUE(registry.CreatedKeys.empty());
 }
 
@@ -387,10 +397,10 @@ TEST(PluginSettings, GarbageFilesGiveUsableValues) {
     EXPECT_EQ(s.ChannelRedBits, 8);
     EXPECT_EQ(s.SelectionModeCE, TSelectionMode::Range);
 
-    const char* const keys[] = {"window.left", "window.top",     "window.width",       "window.height",
-                                "area.id",     "autoUpdate",     "remapColors",        "redBits",
-                                "greenBits",   "blueBits",       "stretchRgbChannels", "selectionModeCE",
-                                "moveMode",    "selectionModeCT"};
+    const char* const keys[] = {"window.left", "window.top",      "window.width",       "window.height",
+                                "area.id",     "autoUpdate",      "remapColors",        "redBits",
+                                "greenBits",   "blueBits",        "stretchRgbChannels", "selectionModeCE",
+                                "moveMode",    "selectionModeCT", "allFrames"};
     const char* const pieces[] = {"0",          "1",           "2",           "8",        "9",    "-",
                                   "+",          " ",           "\t",          "x",        "\x80", "-1",
                                   "2147483647", "99999999999", "rangeSelect", "copyColor"};

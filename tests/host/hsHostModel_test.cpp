@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,60 @@ std::filesystem::path NewFolder() {
         ("kx_hostmodel_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directory(folder);
     return folder;
+}
+
+// Puts a copy of the host's frame with one palette entry changed and pixel 0
+// set on the clipboard, as the plugin's push does.
+void PushChangedFrame(THostModel& model, TFakeClipboard& clipboard, int32_t frameNumber, uint8_t pixel) {
+    TFrameBitmap8 frame;
+    frame.SetSize(model.Frame(frameNumber).Width(), model.Frame(frameNumber).Height());
+    model.Frame(frameNumber).CopyRect(frame, MakeRect(0, 0, frame.Width(), frame.Height()), true);
+    uint8_t palette[TFrameBitmap8::kPaletteBytes];
+    std::copy(frame.Palette(), frame.Palette() + TFrameBitmap8::kPaletteBytes, palette);
+    palette[4 * 7] = static_cast<uint8_t>(palette[4 * 7] ^ 0xFF);
+    frame.SetPalette(palette, false);
+    frame.PixelData()[0] = pixel;
+    clipboard.PutBlock(kClipboardFormatDib, DibBlockSize(frame.Width(), frame.Height()),
+                       [&](uint8_t* out, size_t) { EncodeDib(frame, out); });
+}
+
+bool SamePalette(THostModel& model, int32_t a, int32_t b) {
+    return std::equal(model.Frame(a).Palette(), model.Frame(a).Palette() + TFrameBitmap8::kPaletteBytes,
+                      model.Frame(b).Palette());
+}
+
+// With one palette for the animation a received palette becomes every
+// frame's, pixels only the current frame's; kept per frame, only the current
+// frame changes. PALETTESEQUAL follows the frames as they are when asked,
+// unless the answer is forced; frames of their own palettes keep them.
+TEST(HostModel, ReceivedPaletteAndPalettesEqual) {
+    struct TCase {
+        bool perFrame;
+        bool tinted;
+        bool othersFollow;
+        const char* equalAfter;
+    };
+    for (const TCase& c : {TCase{false, false, true, "true"}, TCase{true, false, false, "false"},
+                           TCase{false, true, false, "false"}}) {
+        TFakeClipboard clipboard;
+        THostOptions options;
+        options.PalettePerFrame = c.perFrame;
+        options.PalettesEqual = !c.tinted;
+        THostModel model(options, clipboard);
+        model.AddTestFrames(3, 4, 2);
+        EXPECT_EQ(model.Execute("PALETTESEQUAL").Reply, c.tinted ? "false" : "true");
+        const uint8_t otherPixel = model.Frame(3).PixelData()[0];
+        model.Execute("GOTOFRAME(2)");
+        PushChangedFrame(model, clipboard, 2, 200);
+        ASSERT_EQ(model.Execute("RECEIVEFRAME").Reply, "OK");
+        EXPECT_EQ(model.Frame(2).PixelData()[0], 200);
+        EXPECT_EQ(model.Frame(3).PixelData()[0], otherPixel);
+        EXPECT_EQ(SamePalette(model, 1, 2), c.othersFollow) << c.perFrame << c.tinted;
+        EXPECT_EQ(SamePalette(model, 3, 2), c.othersFollow) << c.perFrame << c.tinted;
+        EXPECT_EQ(model.Execute("PALETTESEQUAL").Reply, c.equalAfter) << c.perFrame << c.tinted;
+        model.Options().PalettesEqualReply = TPalettesEqualReply::True;
+        EXPECT_EQ(model.Execute("PALETTESEQUAL").Reply, "true");
+    }
 }
 
 // The death and the close aim at the Nth command whose name begins with the
@@ -139,6 +194,11 @@ TEST(HostModel, CommandLogAndFinalFrame) {
         EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
         EXPECT_EQ(model.Frame(2).PixelData()[0], 77);
         EXPECT_EQ(FileText(folder / "received_0001.bmp"), written);
+        for (int32_t f : {1, 2}) {
+            const std::vector<uint8_t> frameFile = BmpFileOf(model.Frame(f));
+            const std::string dumped = FileText(folder / ("frame_000" + std::to_string(f) + ".bmp"));
+            EXPECT_EQ(std::vector<uint8_t>(dumped.begin(), dumped.end()), frameFile) << f;
+        }
     } // the model lets go of its log: Windows removes no open file
     std::filesystem::remove_all(folder);
 }
@@ -147,16 +207,29 @@ TEST(HostSimCommandLine, FaultOptions) {
     THostSimSettings settings;
     std::string error;
     ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
-                                       "--spoil=compressed:4", "--log=C:\\x\\commands.log"},
+                                       "--refuse-on=RECEIVEFRAME:2", "--spoil=compressed:4",
+                                       "--log=C:\\x\\commands.log"},
                                       settings, error))
         << error;
     EXPECT_EQ(settings.Host.DieOn, "SENDFRAME");
     EXPECT_EQ(settings.Host.DieOnCount, 3);
     EXPECT_EQ(settings.Host.CloseOn, "RECEIVEFRAME");
     EXPECT_EQ(settings.Host.CloseOnCount, 1);
+    EXPECT_EQ(settings.Host.RefuseOn, "RECEIVEFRAME");
+    EXPECT_EQ(settings.Host.RefuseOnCount, 2);
     EXPECT_EQ(settings.Host.Spoil, THostSpoil::Compressed);
     EXPECT_EQ(settings.Host.SpoilFrame, 4);
     EXPECT_EQ(settings.Host.CommandLog, "C:\\x\\commands.log");
+
+    THostSimSettings sized;
+    ASSERT_TRUE(ParseHostSimArguments(
+        {"--frame-size=1920x1080", "--frames=100", "--palette-per-frame", "--palettes-equal=no"}, sized,
+        error));
+    EXPECT_EQ(sized.SampleWidth, 1920);
+    EXPECT_EQ(sized.SampleHeight, 1080);
+    EXPECT_EQ(sized.SampleFrames, 100);
+    EXPECT_TRUE(sized.Host.PalettePerFrame);
+    EXPECT_EQ(sized.Host.PalettesEqualReply, TPalettesEqualReply::False);
 
     THostSimSettings truncated;
     ASSERT_TRUE(ParseHostSimArguments({"--spoil=truncated"}, truncated, error));
@@ -164,7 +237,8 @@ TEST(HostSimCommandLine, FaultOptions) {
     EXPECT_EQ(truncated.Host.SpoilFrame, 0);
 
     for (const char* bad : {"--die-on=", "--die-on=SENDFRAME:0", "--die-on=SENDFRAME:x", "--close-on=:2",
-                            "--spoil=rle", "--spoil=truncated:0", "--spoil", "--log="}) {
+                            "--spoil=rle", "--spoil=truncated:0", "--spoil", "--log=", "--frame-size=320",
+                            "--frame-size=0x200", "--palette-per-frame=1"}) {
         THostSimSettings refused;
         EXPECT_FALSE(ParseHostSimArguments({bad}, refused, error)) << bad;
         EXPECT_EQ(error, std::string("bad option: ") + bad);

@@ -3,7 +3,6 @@
 // through the clipboard) over a bundled sample or a folder of BMP frames.
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,17 +39,6 @@ bool WritePreferences(const THostSimSettings& settings) {
     return true;
 }
 
-// PALETTESEQUAL answers "true" when every frame holds the same palette,
-// unless the command line says otherwise.
-bool AllPalettesEqual(THostModel& model) {
-    for (int32_t f = 2; f <= model.FrameCount(); ++f) {
-        if (std::memcmp(model.Frame(f).Palette(), model.Frame(1).Palette(), TFrameBitmap8::kPaletteBytes) !=
-            0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,10 +63,8 @@ int main(int argc, char** argv) {
     } else if (settings.Sample == THostSample::OwnPalettes) {
         AddOwnPaletteSample(model);
     } else {
-        AddSharedPaletteSample(model, settings.SampleFrames);
+        AddSharedPaletteSample(model, settings.SampleFrames, settings.SampleWidth, settings.SampleHeight);
     }
-    if (!settings.PalettesEqualGiven)
-        model.Options().PalettesEqual = AllPalettesEqual(model);
     // The model's current frame stays a valid one even when the panel is
     // told to show another position (such as 0).
     if (!model.SetCurrentFrame(settings.Host.ScrollPosition))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,35 +71,39 @@ TPalette SharedPalette() {
 
 // Sky rows use one ramp top to bottom, the ground diagonal stripes of
 // another, a rainbow strip runs along the bottom, and the ball (a radial
-// ramp) crosses the picture and bounces as the frames go on.
-void AddSharedPaletteSample(THostModel& model, int frames) {
+// ramp) crosses the picture and bounces as the frames go on. The picture is
+// drawn for 320 x 200 and scaled to the size asked for.
+void AddSharedPaletteSample(THostModel& model, int frames, int width, int height) {
     const TPalette palette = SharedPalette();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    const int horizon = std::max(1, height * kHorizon / kHeight);
+    const int radius =
+        std::max(2, kBallRadius * std::min(width * kHeight, height * kWidth) / (kWidth * kHeight));
+    const int strip = std::max(1, height * 12 / kHeight);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int f = 0; f < frames; ++f) {
-        const int ballX = kBallRadius + (kWidth - 2 * kBallRadius) * f / std::max(1, frames - 1);
-        const int ballY = 40 + std::abs(f % 12 - 6) * 10;
-        for (int y = 0; y < kHeight; ++y) {
-            uint8_t* row = &pixels[static_cast<size_t>(y) * kWidth];
-            for (int x = 0; x < kWidth; ++x) {
+        const int ballX = radius + (width - 2 * radius) * f / std::max(1, frames - 1);
+        const int ballY = (40 + std::abs(f % 12 - 6) * 10) * height / kHeight;
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+            for (int x = 0; x < width; ++x) {
                 int index;
-                if (y < kHorizon)
-                    index = kSky + y * kRampLength / kHorizon;
-                else if (y >= kHeight - 12)
-                    index = kRainbow + x * kRainbowLength / kWidth;
+                if (y < horizon)
+                    index = kSky + y * kRampLength / horizon;
+                else if (y >= height - strip)
+                    index = kRainbow + x * kRainbowLength / width;
                 else
-                    index = kGround + ((x + 2 * (y - kHorizon) + 2 * f) / 5) % kRampLength;
+                    index = kGround + ((x + 2 * (y - horizon) + 2 * f) / 5) % kRampLength;
                 const int dx = x - ballX;
                 const int dy = y - ballY;
                 const int distanceSquared = dx * dx + dy * dy;
-                if (distanceSquared < kBallRadius * kBallRadius)
-                    index =
-                        kBall + kRampLength - 1 - distanceSquared * kRampLength / (kBallRadius * kBallRadius);
-                if (y < 6 && x < (f + 1) * kWidth / frames)
+                if (distanceSquared < radius * radius)
+                    index = kBall + kRampLength - 1 - distanceSquared * kRampLength / (radius * radius);
+                if (y < 6 && x < static_cast<int>(static_cast<int64_t>(f + 1) * width / frames))
                     index = 1;
                 row[x] = static_cast<uint8_t>(index);
             }
         }
-        model.AddFrame(kWidth, kHeight, pixels.data(), palette.data());
+        model.AddFrame(width, height, pixels.data(), palette.data());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <utility>
 
 #include "platform/fake/suFakeIniFile.h"
 
@@ -11,7 +13,8 @@ const char kPathNotFound[] = "The system cannot find the path specified.";
 const char kAccessDenied[] = "Access is denied.";
 const char kAlreadyExists[] = "Cannot create a file when that file already exists.";
 const char kFileNotFound[] = "The system cannot find the file specified.";
-const char kSharingViolation[] = "The process cannot access the file because it is being used by another process.";
+const char kSharingViolation[] =
+    "The process cannot access the file because it is being used by another process.";
 
 // An INI file whose text lives in a file of the fake file system: reads and
 // writes see the file as it is now (parsed again only when its text changed),
@@ -50,7 +53,53 @@ private:
     TFakeIniFile m_parsed{m_path};
 };
 
+const char kDiskFull[] = "There is not enough space on the disk.";
+const char kReadPastEnd[] = "Reached the end of the file.";
+
 } // namespace
+
+// A scratch file whose bytes are the contents of a file of the fake file
+// system, looked up by its path on every call: a removed file fails to read.
+class TFakeScratchFile : public IScratchFile {
+public:
+    TFakeScratchFile(TFakeFileSystem& files, std::string path) : m_files(files), m_path(std::move(path)) {}
+
+    std::string Path() const override { return m_path; }
+
+    bool Append(const uint8_t* data, size_t size, std::string& error) override {
+        auto it = m_files.m_nodes.find(TFakeFileSystem::Key(m_path));
+        if (it == m_files.m_nodes.end()) {
+            error = kFileNotFound;
+            return false;
+        }
+        if (TFakeFileSystem::Listed(m_files.Failing, m_path) || size > m_files.FreeBytes) {
+            error = kDiskFull;
+            return false;
+        }
+        m_files.FreeBytes -= size;
+        it->second.Contents.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+
+    bool ReadAt(uint64_t offset, uint8_t* data, size_t size, std::string& error) override {
+        auto it = m_files.m_nodes.find(TFakeFileSystem::Key(m_path));
+        if (it == m_files.m_nodes.end()) {
+            error = kFileNotFound;
+            return false;
+        }
+        const std::string& contents = it->second.Contents;
+        if (offset > contents.size() || size > contents.size() - offset) {
+            error = kReadPastEnd;
+            return false;
+        }
+        std::memcpy(data, contents.data() + offset, size);
+        return true;
+    }
+
+private:
+    TFakeFileSystem& m_files;
+    std::string m_path;
+};
 
 TFakeFileSystem::TFakeFileSystem() {
     AddFolder("C:\\");
@@ -233,7 +282,8 @@ bool TFakeFileSystem::ReadFileHead(const std::string& path, size_t maxBytes, std
     return true;
 }
 
-bool TFakeFileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
+bool TFakeFileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                                   std::string& error) {
     if (!WriteContents(path, std::string(data.begin(), data.end()))) {
         error = FolderExists(ParentKey(Key(path))) ? kAccessDenied : kPathNotFound;
         return false;
@@ -266,4 +316,18 @@ bool TFakeFileSystem::RemoveFile(const std::string& path) {
         return false;
     m_nodes.erase(Key(path));
     return true;
+}
+
+// Each scratch file gets a new name, as the system's own naming gives; the
+// folder is made at the first, so listings of other folders stay as tests set
+// them up. A Failing folder refuses new files.
+std::unique_ptr<IScratchFile> TFakeFileSystem::CreateScratchFile(std::string& error) {
+    if (Listed(Failing, TempFolder)) {
+        error = kAccessDenied;
+        return nullptr;
+    }
+    AddFolder(TempFolder);
+    const std::string path = TempFolder + "kmx" + std::to_string(++ScratchFilesMade) + ".tmp";
+    AddFile(path);
+    return std::make_unique<TFakeScratchFile>(*this, path);
 }

@@ -18,6 +18,9 @@
 // keep their text in the file's contents. FullPath puts a relative path under
 // CurrentFolder. Replacing onto a Failing or Locked target fails and leaves
 // both files as they were; HeadReads keeps the size of each ReadFileHead.
+// Scratch files are made in TempFolder (made at the first); FreeBytes is the room left on the
+// disk for their bytes (a full disk when 0), and a scratch file whose path is
+// Failing refuses every write.
 class TFakeFileSystem : public IFileSystem {
 public:
     TFakeFileSystem();
@@ -36,6 +39,7 @@ public:
     bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) override;
     bool RenameOver(const std::string& source, const std::string& target, std::string& error) override;
     bool RemoveFile(const std::string& path) override;
+    std::unique_ptr<IScratchFile> CreateScratchFile(std::string& error) override;
 
     // Makes the folder and every folder above it.
     void AddFolder(const std::string& path);
@@ -58,8 +62,13 @@ public:
     std::set<std::string> Locked;
     int Copies = 0;
     std::vector<size_t> HeadReads;
+    std::string TempFolder = "C:\\Temp\\";
+    uint64_t FreeBytes = UINT64_MAX;
+    int ScratchFilesMade = 0;
 
 private:
+    friend class TFakeScratchFile;
+
     struct TNode {
         std::string Name;
         bool IsFolder = false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/suWin32IniFile.h"
 #include "platform/win32/suWin32ScopedHandles.h"
@@ -15,9 +16,9 @@ constexpr size_t kMaxPathLength = 32768; // the longest path Windows knows
 // with; the number when the system has no text for it.
 std::string ErrorText(DWORD code) {
     char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
     std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -159,7 +160,8 @@ bool TWin32FileSystem::ReadFileHead(const std::string& path, size_t maxBytes, st
 }
 
 // A short write is a failure too: the disk may be full.
-bool TWin32FileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
+bool TWin32FileSystem::WriteNewFile(const std::string& path, const std::vector<uint8_t>& data,
+                                    std::string& error) {
     HANDLE opened =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
@@ -190,4 +192,80 @@ bool TWin32FileSystem::RenameOver(const std::string& source, const std::string& 
 
 bool TWin32FileSystem::RemoveFile(const std::string& path) {
     return DeleteFileA(path.c_str()) != FALSE;
+}
+
+namespace {
+
+// The file stays open, unshared, for the scratch object's life; it is made by
+// the system's temporary-name function, so it exists from the start.
+class TWin32ScratchFile : public IScratchFile {
+public:
+    TWin32ScratchFile(std::string path, HANDLE file) : m_path(std::move(path)), m_file(file) {}
+
+    std::string Path() const override { return m_path; }
+
+    bool Append(const uint8_t* data, size_t size, std::string& error) override {
+        LARGE_INTEGER zero{};
+        if (!SetFilePointerEx(m_file.Get(), zero, nullptr, FILE_END)) {
+            error = ErrorText(GetLastError());
+            return false;
+        }
+        return Transfer(const_cast<uint8_t*>(data), size, true, error);
+    }
+
+    bool ReadAt(uint64_t offset, uint8_t* data, size_t size, std::string& error) override {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(m_file.Get(), at, nullptr, FILE_BEGIN)) {
+            error = ErrorText(GetLastError());
+            return false;
+        }
+        return Transfer(data, size, false, error);
+    }
+
+private:
+    // In pieces of at most 64 MiB, so that no single call's count overflows.
+    bool Transfer(uint8_t* data, size_t size, bool write, std::string& error) {
+        constexpr size_t kPiece = size_t{64} << 20;
+        while (size > 0) {
+            const DWORD piece = static_cast<DWORD>(std::min(size, kPiece));
+            DWORD done = 0;
+            const BOOL ok = write ? WriteFile(m_file.Get(), data, piece, &done, nullptr)
+                                  : ReadFile(m_file.Get(), data, piece, &done, nullptr);
+            if (!ok) {
+                error = ErrorText(GetLastError());
+                return false;
+            }
+            if (done != piece) {
+                error = ErrorText(write ? ERROR_DISK_FULL : ERROR_HANDLE_EOF);
+                return false;
+            }
+            data += piece;
+            size -= piece;
+        }
+        return true;
+    }
+
+    std::string m_path;
+    TKernelHandle m_file;
+};
+
+} // namespace
+
+std::unique_ptr<IScratchFile> TWin32FileSystem::CreateScratchFile(std::string& error) {
+    char folder[MAX_PATH + 1] = {};
+    char name[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameA(folder, "kmx", 0, name) == 0) {
+        error = ErrorText(GetLastError());
+        return nullptr;
+    }
+    HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = ErrorText(GetLastError());
+        DeleteFileA(name);
+        return nullptr;
+    }
+    return std::make_unique<TWin32ScratchFile>(name, file);
 }

@@ -23,4 +23,5 @@ public:
     bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) override;
     bool RenameOver(const std::string& source, const std::string& target, std::string& error) override;
     bool RemoveFile(const std::string& path) override;
+    std::unique_ptr<IScratchFile> CreateScratchFile(std::string& error) override;
 };

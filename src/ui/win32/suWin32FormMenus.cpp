@@ -17,7 +17,7 @@ void BuildMenu(HMENU menu, const TMenuItem& parent, std::vector<TMenuItem*>& com
         std::string text = item->Caption();
         if (const std::string keys = item->ShortCutText(); !keys.empty())
             text += "\t" + keys;
-        const UINT flags = item->Enabled() ? 0 : MF_GRAYED;
+        const UINT flags = (item->Enabled() ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
         if (!item->Items().empty()) {
             TScopedMenu sub(CreatePopupMenu());
             BuildMenu(sub.Get(), *item, commands);

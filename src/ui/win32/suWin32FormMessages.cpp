@@ -90,11 +90,45 @@ bool HandleKey(TWin32Peer& peer, UINT msg, WPARAM& wParam, LRESULT& result) {
     }
 }
 
+// While the form holds input the mouse's presses and the keys (Esc aside) of
+// a control are dropped before the control's window sees them, so neither a
+// standard control nor one of ours changes; moves and paints still pass.
+bool HeldInput(TWin32Peer& peer, UINT msg, WPARAM wParam) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_CONTEXTMENU:
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        if (wParam == VK_ESCAPE)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    return !peer.Control().TakesInput() && peer.Control().Enabled();
+}
+
 // The system's shapes have fixed ids; the program's own are looked up by theirs.
 bool HandleCursor(TWin32Peer* peer, LPARAM lParam) {
     if (!peer || LOWORD(lParam) != HTCLIENT)
         return false;
-    const int id = peer->Control().Cursor();
+    const TForm* form = peer->Control().Form();
+    // A form that holds input is busy: the hourglass over all of it.
+    const int id = form != nullptr && form->InputHeld() ? kCursorHourGlass : peer->Control().Cursor();
     if (id == kCursorDefault)
         return false;
     HCURSOR cursor = nullptr;
@@ -104,7 +138,8 @@ bool HandleCursor(TWin32Peer* peer, LPARAM lParam) {
         cursor = LoadCursor(nullptr, IDC_WAIT);
     else if (id == kCursorArrow)
         cursor = LoadCursor(nullptr, IDC_ARROW);
-    else if (auto it = TUiEnvironment::Current().Cursors.find(id); it != TUiEnvironment::Current().Cursors.end())
+    else if (auto it = TUiEnvironment::Current().Cursors.find(id);
+             it != TUiEnvironment::Current().Cursors.end())
         cursor = static_cast<HCURSOR>(it->second);
     if (!cursor)
         return false;
@@ -292,6 +327,8 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     TControl& c = peer->Control();
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
+    if (HeldInput(*peer, msg, wParam))
+        return 0;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
@@ -358,6 +395,8 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT msg, WPARAM wParam, LPARA
     if (peer->Destroying())
         return DefSubclassProc(window, msg, wParam, lParam);
     LRESULT result = 0;
+    if (HeldInput(*peer, msg, wParam))
+        return 0;
     switch (msg) {
     case WM_SETFOCUS:
         if (TForm* form = peer->Control().Form())

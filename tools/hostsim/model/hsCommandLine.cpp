@@ -8,7 +8,11 @@ const char* const kHostSimUsage =
     "  --scroll=N              control panel position, the frame shown (default 1)\n"
     "  --sample=shared|own     bundled sample: frames sharing one palette, or each its own\n"
     "  --frames=N              frame count of the shared-palette sample (default 24)\n"
-    "  --palettes-equal=yes|no PALETTESEQUAL reply (default: as the animation is)\n"
+    "  --frame-size=WxH        frame size of the shared-palette sample (default 320x200)\n"
+    "  --palettes-equal=yes|no PALETTESEQUAL reply (default: as the frames are when asked)\n"
+    "  --palette-per-frame     a received frame changes only the current frame's palette\n"
+    "                          (default: while all frames share one palette, a received\n"
+    "                          palette becomes every frame's palette)\n"
     "  --file-name=TEXT        GETCURRENTFILENAME reply; empty gives \"none\"\n"
     "  --reply-delay=MS        wait before each reply\n"
     "  --notice-before-ack     send the reply's change notice before acknowledging the command\n"
@@ -20,6 +24,8 @@ const char* const kHostSimUsage =
     "  --exit-after=N          answer the Nth command with \"EXIT\"\n"
     "  --close-on=NAME[:N]     end the conversation instead of answering the Nth command\n"
     "                          (default the 1st) whose name begins with NAME\n"
+    "  --refuse-on=NAME[:N]    answer \"ERROR\" to the Nth command (default the 1st) whose\n"
+    "                          name begins with NAME, without carrying it out\n"
     "  --die-on=NAME[:N]       on the Nth command (default the 1st) whose name begins with\n"
     "                          NAME, end at once as a killed host would: no reply, no\n"
     "                          conversation ended, exit code 99\n"
@@ -29,7 +35,8 @@ const char* const kHostSimUsage =
     "                          frame or only frame FRAME\n"
     "  --refuse-advise         refuse the advise link on the reply item\n"
     "  --dump=FOLDER           write each received frame as FOLDER/received_NNNN.bmp, and\n"
-    "                          the current frame as FOLDER/final.bmp when the window closes\n"
+    "                          when the window closes the current frame as FOLDER/final.bmp\n"
+    "                          and every frame as FOLDER/frame_NNNN.bmp (from 1)\n"
     "  --log=FILE              write each command received to FILE, a line each, at once\n"
     "  --hold-clipboard        keep the clipboard open from start to end\n"
     "  --pref=NAME=VALUE       write a string value of the host's registry preferences\n"
@@ -87,9 +94,15 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
             settings.Sample = value == "shared" ? THostSample::SharedPalette : THostSample::OwnPalettes;
         } else if (name == "frames" && hasValue) {
             ok = ReadCount(value, 1, settings.SampleFrames);
+        } else if (name == "frame-size" && hasValue) {
+            const size_t x = value.find('x');
+            ok = x != std::string::npos && ReadCount(value.substr(0, x), 1, settings.SampleWidth) &&
+                 ReadCount(value.substr(x + 1), 1, settings.SampleHeight) && settings.SampleWidth <= 32769 &&
+                 settings.SampleHeight <= 32769;
         } else if (name == "palettes-equal" && (value == "yes" || value == "no")) {
-            host.PalettesEqual = value == "yes";
-            settings.PalettesEqualGiven = true;
+            host.PalettesEqualReply = value == "yes" ? TPalettesEqualReply::True : TPalettesEqualReply::False;
+        } else if (name == "palette-per-frame" && !hasValue) {
+            host.PalettePerFrame = true;
         } else if (name == "file-name" && hasValue) {
             host.FileName = value;
         } else if (name == "reply-delay" && hasValue) {
@@ -109,6 +122,8 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
             ok = ReadCount(value, 1, host.ExitAfterCommands);
         } else if (name == "close-on" && hasValue) {
             ok = ReadNameAndCount(value, host.CloseOn, host.CloseOnCount);
+        } else if (name == "refuse-on" && hasValue) {
+            ok = ReadNameAndCount(value, host.RefuseOn, host.RefuseOnCount);
         } else if (name == "die-on" && hasValue) {
             ok = ReadNameAndCount(value, host.DieOn, host.DieOnCount);
         } else if (name == "spoil" && hasValue) {

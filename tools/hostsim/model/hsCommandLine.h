@@ -14,9 +14,10 @@ enum class THostSample { SharedPalette, OwnPalettes };
 // hidden (tests: hiding a shown window costs seconds under Xvfb).
 struct THostSimSettings {
     THostOptions Host;
-    bool PalettesEqualGiven = false;
     THostSample Sample = THostSample::SharedPalette;
     int SampleFrames = 24;
+    int SampleWidth = 320;
+    int SampleHeight = 200;
     std::string FrameFolder;
     std::vector<std::pair<std::string, std::string>> Preferences;
     bool Hidden = false;

@@ -79,6 +79,10 @@ THostResponse THostModel::Execute(const std::string& command) {
         response.Action = THostAction::Close;
         return response;
     }
+    if (CountsTo(m_options.RefuseOn, m_options.RefuseOnCount, command, m_refuseOnSeen)) {
+        response.Reply = "ERROR";
+        return response;
+    }
     if (m_options.ExitAfterCommands > 0 && count == m_options.ExitAfterCommands) {
         response.Reply = kExitReply;
         return response;
@@ -131,8 +135,11 @@ std::string THostModel::Answer(const std::string& name, const std::string& argum
         return SendFrame();
     if (name == "RECEIVEFRAME")
         return ReceiveFrame();
-    if (name == "PALETTESEQUAL")
-        return m_options.PalettesEqual ? "true" : "false";
+    if (name == "PALETTESEQUAL") {
+        if (m_options.PalettesEqualReply != TPalettesEqualReply::FromFrames)
+            return m_options.PalettesEqualReply == TPalettesEqualReply::True ? "true" : "false";
+        return AllPalettesEqual() ? "true" : "false";
+    }
     if (name == "GETCURRENTFILENAME")
         return m_options.FileName.empty() ? "none" : m_options.FileName;
     if (name == "SETCURRENTFILENAME") {
@@ -188,13 +195,23 @@ std::string THostModel::SendFrame() {
     return status == TClipboardStatus::Ok ? std::to_string(m_current) : "-1";
 }
 
+bool THostModel::AllPalettesEqual() const {
+    for (const auto& frame : m_frames) {
+        if (std::memcmp(frame->Palette(), m_frames.front()->Palette(), TFrameBitmap8::kPaletteBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
 // The reader leaves the frame untouched when it refuses a bitmap; its message
-// becomes the reply, which the plugin reads as a failure.
+// becomes the reply, which the plugin reads as a failure. Whether the palette
+// is the animation's one palette is decided before the frame changes.
 std::string THostModel::ReceiveFrame() {
     if (FrameCount() == 0)
         return "no frame";
     if (m_options.HoldClipboard)
         return kErrorCannotOpenClipboard;
+    const bool onePalette = !m_options.PalettePerFrame && AllPalettesEqual();
     TFrameBitmap8& frame = Frame(m_current);
     std::string error;
     const TClipboardStatus status =
@@ -207,6 +224,10 @@ std::string THostModel::ReceiveFrame() {
         return kErrorCannotOpenClipboard;
     if (!error.empty())
         return error;
+    if (onePalette) {
+        for (auto& other : m_frames)
+            other->SetPalette(frame.Palette(), true);
+    }
     ++m_received;
     DumpFrame(frame);
     return "OK";
@@ -234,11 +255,18 @@ void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
     WriteDump(name, frame);
 }
 
-// The current frame as the host ends with it (final.bmp), so a test sees what
-// the host kept also when the plugin pushed nothing or its pushes failed.
+// The current frame as the host ends with it (final.bmp), and every frame of
+// the animation (frame_NNNN.bmp, numbered from 1), so a test sees what the
+// host kept also when the plugin pushed nothing or its pushes failed.
 void THostModel::DumpFinalFrame() const {
-    if (FrameCount() > 0)
-        WriteDump("final.bmp", *m_frames.at(static_cast<size_t>(m_current - 1)));
+    if (FrameCount() == 0)
+        return;
+    WriteDump("final.bmp", *m_frames.at(static_cast<size_t>(m_current - 1)));
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04d.bmp", static_cast<int>(i + 1));
+        WriteDump(name, *m_frames[i]);
+    }
 }
 
 void THostModel::WriteDump(const std::string& name, const TFrameBitmap8& frame) const {

@@ -26,7 +26,10 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame);
 // with a current frame, and the image server's commands with their replies.
 // SENDFRAME puts the current frame on the clipboard as an 8-bit CF_DIB
 // before the reply is returned; RECEIVEFRAME takes the clipboard's CF_DIB as
-// the current frame's new pixels and palette. The transport (DDE or fake)
+// the current frame's new pixels and palette; while all frames share one
+// palette (and the host is not told to keep one per frame) the received
+// palette becomes every frame's palette, as a host that keeps one palette for
+// its animation does. The transport (DDE or fake)
 // applies the reply delay and the notice order; the model decides what the
 // reply is and plays the options that change it; Die asks the transport to end
 // the host program at once, as a killed host would, with exit code
@@ -54,6 +57,7 @@ public:
     THostOptions& Options() { return m_options; }
     const std::vector<std::string>& Commands() const { return m_commands; }
     int ReceivedFrames() const { return m_received; }
+    bool AllPalettesEqual() const;
     void DumpFinalFrame() const;
 
 private:
@@ -72,5 +76,6 @@ private:
     int m_received = 0;
     int m_dieOnSeen = 0;
     int m_closeOnSeen = 0;
+    int m_refuseOnSeen = 0;
     std::ofstream m_log;
 };
