@@ -233,6 +233,11 @@ void TDlgFloatingPalette::LayOutEditTab() {
     btnBlackenColors.SetAction(&ActionBlacken);
     btnBlackenColors.SetShowCaption(false);
     Glyph(btnBlackenColors, BlackenColorsGlyph());
+    Place(btnRampOklabCE, 97, 50, 23, 20);
+    btnRampOklabCE.SetAction(&ActionRampOklab);
+    btnRampOklabCE.SetShowCaption(false);
+    btnRampOklabCE.SetHint("Ramp Colors in OKLab Mode (linear range only)");
+    Glyph(btnRampOklabCE, RampOklabGlyph());
     Place(btnOkCE, 122, 50, 23, 20);
     btnOkCE.SetHint("Apply Operation");
     Glyph(btnOkCE, ApplyOperationGlyph());
@@ -307,6 +312,7 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionInvertColors, "", "Invert colors", 0},
         {ActionRampRgb, "", "Ramp Colors in RGB Mode", 0},
         {ActionRampHsv, "", "Ramp Colors in HSV Mode", 0},
+        {ActionRampOklab, "", "Ramp Colors in OKLab Mode, in even steps of perceived lightness and color", 0},
         {ActionSelectUnusedColors, "", "Select Colors that are not used in the Image/Animation", 0},
         {ActionShowUnusedColors, "", "Mark Colors that are not used in the Image/Animation", 0},
         {ActionSortByBrightness, "Sort by Brightness", "Sort selected Colors by Brightness", 0},
@@ -316,6 +322,10 @@ void TDlgFloatingPalette::SetUpActions() {
          "Sort the selected colors starting with the most used one", 0},
         {ActionSortByColor, "Sort by Color",
          "Sort the selected colors by placing similar entries side by side", 0},
+        {ActionSortByPerceivedLightness, "Sort by perceived Lightness",
+         "Sort the selected colors by how light they look, lightest first", 0},
+        {ActionSortByPerceivedHue, "Sort by perceived Hue",
+         "Sort the selected colors by the hue they show, grays last from light to dark", 0},
         {ActionSelectAll, "Select all", "Select all Colors", kShortCutCtrl | 'A'},
         {ActionSelectNone, "Select none", "Deselect all Colors", kShortCutCtrl | 'D'},
         {ActionInvertSelection, "Invert Selection", "Invert the Color Selection", 0},
@@ -330,6 +340,11 @@ void TDlgFloatingPalette::SetUpActions() {
          kShortCutCtrl | 'V'},
         {ActionApplyToAllFrames, "Apply to all frames",
          "Ok gives every frame of the animation the new palette, remapped when Remap is on", 0},
+        {ActionRemapPerceptual, "Remap by perceived color",
+         "Remap the pixels of a changed color to the entry that looks nearest (OKLab) instead of the nearest "
+         "RGB "
+         "value",
+         0},
     };
     for (const TActionRow& row : actionRows) {
         row.action.SetCaption(row.caption);
@@ -351,9 +366,10 @@ void TDlgFloatingPalette::SetUpMenus() {
     PopupMenuColorEdit.Add("", &ActionBlacken);
     PopupMenuColorEdit.Add("Ramp RGB", &ActionRampRgb);
     PopupMenuColorEdit.Add("Ramp HSV", &ActionRampHsv);
+    PopupMenuColorEdit.Add("Ramp OKLab", &ActionRampOklab);
     TMenuItem& sort = PopupMenuColorEdit.Add("Sort");
     for (TAction* a : {&ActionSortByBrightness, &ActionSortByHue, &ActionSortBySaturation, &ActionSortByColor,
-                       &ActionSortByPopularity})
+                       &ActionSortByPopularity, &ActionSortByPerceivedLightness, &ActionSortByPerceivedHue})
         sort.Add("", a);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionSelectAll);
@@ -364,6 +380,7 @@ void TDlgFloatingPalette::SetUpMenus() {
     PopupMenuColorEdit.Add("Show unused Colors", &ActionShowUnusedColors);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionApplyToAllFrames);
+    PopupMenuColorEdit.Add("", &ActionRemapPerceptual);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionLoadPalette);
     PopupMenuColorEdit.Add("", &ActionSavePalette);
@@ -477,6 +494,7 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionInvertColors, &TDlgFloatingPalette::ActionInvertColorsExecute},
         {&ActionRampRgb, &TDlgFloatingPalette::ActionRampRgbExecute},
         {&ActionRampHsv, &TDlgFloatingPalette::ActionRampHsvExecute},
+        {&ActionRampOklab, &TDlgFloatingPalette::ActionRampOklabExecute},
         {&ActionSelectUnusedColors, &TDlgFloatingPalette::ActionSelectUnusedColorsExecute},
         {&ActionShowUnusedColors, &TDlgFloatingPalette::ActionShowUnusedColorsExecute},
         {&ActionSortByBrightness, &TDlgFloatingPalette::ActionSortByBrightnessExecute},
@@ -484,6 +502,8 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionSortBySaturation, &TDlgFloatingPalette::ActionSortBySaturationExecute},
         {&ActionSortByPopularity, &TDlgFloatingPalette::ActionSortByPopularityExecute},
         {&ActionSortByColor, &TDlgFloatingPalette::ActionSortByColorExecute},
+        {&ActionSortByPerceivedLightness, &TDlgFloatingPalette::ActionSortByPerceivedLightnessExecute},
+        {&ActionSortByPerceivedHue, &TDlgFloatingPalette::ActionSortByPerceivedHueExecute},
         {&ActionSelectAll, &TDlgFloatingPalette::ActionSelectAllExecute},
         {&ActionSelectNone, &TDlgFloatingPalette::ActionSelectNoneExecute},
         {&ActionInvertSelection, &TDlgFloatingPalette::ActionInvertSelectionExecute},
@@ -495,6 +515,7 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionCopyColor, &TDlgFloatingPalette::ActionCopyColorExecute},
         {&ActionPasteColor, &TDlgFloatingPalette::ActionPasteColorExecute},
         {&ActionApplyToAllFrames, &TDlgFloatingPalette::ActionApplyToAllFramesExecute},
+        {&ActionRemapPerceptual, &TDlgFloatingPalette::ActionRemapPerceptualExecute},
     };
     for (const auto& [action, handler] : actions)
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };

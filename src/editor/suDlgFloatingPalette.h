@@ -97,6 +97,7 @@ public:
     TSpeedButton btnSelectUnusedColorsCE{&PanelColorEdit};
     TSpeedButton btnMenuColorEdit{&PanelColorEdit};
     TSpeedButton btnBlackenColors{&PanelColorEdit};
+    TSpeedButton btnRampOklabCE{&PanelColorEdit};
     TSpeedButton btnOkCE{&PanelColorEdit};
     TSpeedButton btnCancelCE{&PanelColorEdit};
 
@@ -140,6 +141,7 @@ public:
     TAction ActionInvertColors{ActionListColorEdit};
     TAction ActionRampRgb{ActionListColorEdit};
     TAction ActionRampHsv{ActionListColorEdit};
+    TAction ActionRampOklab{ActionListColorEdit};
     TAction ActionSelectUnusedColors{ActionListColorEdit};
     TAction ActionShowUnusedColors{ActionListColorEdit};
     TAction ActionSortByBrightness{ActionListColorEdit};
@@ -147,6 +149,8 @@ public:
     TAction ActionSortBySaturation{ActionListColorEdit};
     TAction ActionSortByPopularity{ActionListColorEdit};
     TAction ActionSortByColor{ActionListColorEdit};
+    TAction ActionSortByPerceivedLightness{ActionListColorEdit};
+    TAction ActionSortByPerceivedHue{ActionListColorEdit};
     TAction ActionSelectAll{ActionListColorEdit};
     TAction ActionSelectNone{ActionListColorEdit};
     TAction ActionInvertSelection{ActionListColorEdit};
@@ -158,6 +162,7 @@ public:
     TAction ActionCopyColor{ActionListColorEdit};
     TAction ActionPasteColor{ActionListColorEdit};
     TAction ActionApplyToAllFrames{ActionListColorEdit};
+    TAction ActionRemapPerceptual{ActionListColorEdit};
 
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
@@ -233,6 +238,7 @@ public:
     void ActionInvertColorsExecute();
     void ActionRampRgbExecute();
     void ActionRampHsvExecute();
+    void ActionRampOklabExecute();
     void ActionSelectUnusedColorsExecute();
     void ActionShowUnusedColorsExecute();
     void ActionSortByBrightnessExecute();
@@ -240,6 +246,8 @@ public:
     void ActionSortBySaturationExecute();
     void ActionSortByPopularityExecute();
     void ActionSortByColorExecute();
+    void ActionSortByPerceivedLightnessExecute();
+    void ActionSortByPerceivedHueExecute();
     void ActionSelectAllExecute();
     void ActionSelectNoneExecute();
     void ActionInvertSelectionExecute();
@@ -251,6 +259,7 @@ public:
     void ActionCopyColorExecute();
     void ActionPasteColorExecute();
     void ActionApplyToAllFramesExecute();
+    void ActionRemapPerceptualExecute();
 
     // The focused colour and the RGB/HSB/web controls that follow it, the
     // contrast tab's bars (suDlgFloatingPaletteColor.cpp).

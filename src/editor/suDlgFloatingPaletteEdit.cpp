@@ -505,8 +505,10 @@ void TDlgFloatingPalette::UpdateEditButtons() {
     const bool ramps = !pending && btnRangeSelectionCE.Down() && IsLinearRange();
     ActionRampRgb.SetEnabled(ramps);
     ActionRampHsv.SetEnabled(ramps);
-    for (TAction* sort : {&ActionSortByBrightness, &ActionSortBySaturation, &ActionSortByHue,
-                          &ActionSortByColor, &ActionSortByPopularity})
+    ActionRampOklab.SetEnabled(ramps);
+    for (TAction* sort :
+         {&ActionSortByBrightness, &ActionSortBySaturation, &ActionSortByHue, &ActionSortByColor,
+          &ActionSortByPopularity, &ActionSortByPerceivedLightness, &ActionSortByPerceivedHue})
         sort->SetEnabled(!pending && !(sort == &ActionSortByPopularity && UsagePartial));
     const bool selected = !pending && Display.HasSelection();
     ActionGrayColors.SetEnabled(selected);
@@ -571,6 +573,14 @@ void TDlgFloatingPalette::ActionRampHsvExecute() {
     });
 }
 
+void TDlgFloatingPalette::ActionRampOklabExecute() {
+    if (!IsLinearRange())
+        return;
+    ApplyTransform("Ramp OKLab", [this] {
+        WorkingPalette->RampOklab(Display.SelectionStart, Display.SelectionEnd - Display.SelectionStart + 1);
+    });
+}
+
 // The range ends are passed only for a true range; otherwise exactly the
 // selected cells take part.
 void TDlgFloatingPalette::SortBy(SortKind kind) {
@@ -608,6 +618,14 @@ void TDlgFloatingPalette::ActionSortByPopularityExecute() {
 
 void TDlgFloatingPalette::ActionSortByColorExecute() {
     SortBy(SortKind::skColor);
+}
+
+void TDlgFloatingPalette::ActionSortByPerceivedLightnessExecute() {
+    SortBy(SortKind::skLightness);
+}
+
+void TDlgFloatingPalette::ActionSortByPerceivedHueExecute() {
+    SortBy(SortKind::skPerceptualHue);
 }
 
 // ---- Selection commands

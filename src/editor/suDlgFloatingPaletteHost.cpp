@@ -52,6 +52,7 @@ TPluginSettings SettingsOfWindow(const TDlgFloatingPalette& form) {
     settings.ChannelBlueBits = form.ChannelBlueBits;
     settings.ChannelStretch = form.ChannelStretch;
     settings.AllFrames = form.ActionApplyToAllFrames.Checked();
+    settings.RemapPerceptual = form.ActionRemapPerceptual.Checked();
     return settings;
 }
 
@@ -381,6 +382,13 @@ void TDlgFloatingPalette::CheckBoxAutoUpdateClick() {
     StartUpdateTimer();
 }
 
+// The host is shown the frame remapped the new way at once.
+void TDlgFloatingPalette::ActionRemapPerceptualExecute() {
+    ActionRemapPerceptual.SetChecked(!ActionRemapPerceptual.Checked());
+    Session.RemapPerceptual = ActionRemapPerceptual.Checked();
+    StartUpdateTimer();
+}
+
 void TDlgFloatingPalette::checkBoxRemapClick() {
     if (!checkBoxRemap.Checked())
         Session.UndoRemap();
@@ -417,6 +425,8 @@ void TDlgFloatingPalette::LoadSettings() {
     PressButton(*moveModes[static_cast<int>(settings.MoveMode)]);
     PressButton(*contrastSelection[static_cast<int>(settings.SelectionModeCT)]);
     ActionApplyToAllFrames.SetChecked(settings.AllFrames);
+    ActionRemapPerceptual.SetChecked(settings.RemapPerceptual);
+    Session.RemapPerceptual = settings.RemapPerceptual;
 }
 
 // A failed write is shown and the close goes on.

@@ -4,7 +4,6 @@
 
 #include "editor/suAnimationCommit.h"
 #include "host/suProjectEntry.h"
-#include "imaging/apRGBNearestColorIndex.h"
 #include "palette/apRGBPalette.h"
 
 namespace {
@@ -121,8 +120,7 @@ bool THostSession::PushEditedFrame() {
     TFrameBitmap8& frame = HostLink->Frame;
     if (IsRemapOn && IsRemapOn()) {
         BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        TRGBNearestColorIndex portableIndex;
-        if (!frame.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
+        if (!frame.remapColors(RemapIndex()))
             m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     }
     RecordPushedPalette(frame.Palette());
@@ -171,7 +169,7 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     const uint8_t* final = HostLink->Frame.Palette();
     commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
     commit.Remap = IsRemapOn && IsRemapOn();
-    commit.NearestIndex = NearestIndex;
+    commit.NearestIndex = &RemapIndex();
     commit.PushOpenFrame = [this] {
         if (m_hostFrameLost) {
             if (!HostLink->GotoFrame(m_editedFrame))
@@ -312,4 +310,10 @@ void THostSession::HostDoesNotAnswer() {
 
 bool THostSession::ExitRequested() const {
     return m_platform.EventLoop->ExitRequested();
+}
+
+INearestColorIndex& THostSession::RemapIndex() {
+    if (RemapPerceptual)
+        return m_perceptualIndex;
+    return NearestIndex != nullptr ? *NearestIndex : m_portableIndex;
 }

@@ -9,6 +9,8 @@
 #include "host/suPluginInterface.h"
 #include "imaging/apFrameBitmap8.h"
 #include "imaging/apNearestColorIndex.h"
+#include "imaging/apOklabNearestColorIndex.h"
+#include "imaging/apRGBNearestColorIndex.h"
 #include "platform/suEventLoop.h"
 #include "platform/suPlatform.h"
 
@@ -74,10 +76,14 @@ public:
     std::function<bool()> IsPreviewOn;
     std::function<bool()> IsRemapOn;
     // The nearest-entry service the remapping uses; unset, the portable one.
+    // With RemapPerceptual the remap chooses by perceived colour (OKLab)
+    // instead, whatever the service.
     INearestColorIndex* NearestIndex = nullptr;
+    bool RemapPerceptual = false;
     std::function<void()> OnPushFailed;
 
 private:
+    INearestColorIndex& RemapIndex();
     void StorePreviewPalette();
     bool PushEditedFrame();
     void RecordPushedPalette(const uint8_t* palette);
@@ -105,4 +111,6 @@ private:
     // frame the commit fetches may carry any of them.
     std::unordered_set<uint64_t> m_pushedPalettes;
     std::function<void()> m_commitStop;
+    TRGBNearestColorIndex m_portableIndex;
+    TOklabNearestColorIndex m_perceptualIndex;
 };

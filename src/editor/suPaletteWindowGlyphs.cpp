@@ -1,5 +1,7 @@
 #include "editor/suPaletteWindowGlyphs.h"
 
+#include "palette/apRGBPalette.h"
+
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -151,6 +153,22 @@ TPixelImage RampRgbGlyph() {
 
 TPixelImage RampHsvGlyph() {
     return RampGlyph(true);
+}
+
+// A real OKLab ramp from a dark blue to a light yellow: even steps of lightness
+// that keep their colour, where the RGB ramp's middle turns grey.
+TPixelImage RampOklabGlyph() {
+    TPixelImage g = Blank(12);
+    double L0, a0, b0, L1, a1, b1;
+    TRGBPalette::RGBToOklab(0x10, 0x20, 0x80, L0, a0, b0);
+    TRGBPalette::RGBToOklab(0xFF, 0xF0, 0x90, L1, a1, b1);
+    for (int x = 0; x < 12; ++x) {
+        const double t = x / 11.0;
+        int r, gr, b;
+        TRGBPalette::OklabToRGB(L0 + (L1 - L0) * t, a0 + (a1 - a0) * t, b0 + (b1 - b0) * t, r, gr, b);
+        g.FillRect(x, 2, x + 1, 10, static_cast<uint32_t>(r << 16 | gr << 8 | b));
+    }
+    return g;
 }
 
 TPixelImage ShowUnusedColorsGlyph() {

@@ -19,6 +19,7 @@ TPixelImage InvertColorsGlyph();
 TPixelImage BlackenColorsGlyph();
 TPixelImage RampRgbGlyph();
 TPixelImage RampHsvGlyph();
+TPixelImage RampOklabGlyph();
 TPixelImage ShowUnusedColorsGlyph();
 TPixelImage SelectUnusedColorsGlyph();
 TPixelImage ApplyOperationGlyph();

@@ -114,6 +114,7 @@ TPluginSettings ReadPluginSettings(IIniFile& file, IRegistry& registry, int32_t 
     settings.SelectionModeCT =
         ReadMode(file, "selectionModeCT", kSelectionModeNames, current.SelectionModeCT);
     settings.AllFrames = ReadBoolean(file, "allFrames", true);
+    settings.RemapPerceptual = ReadBoolean(file, "remapPerceptual", false);
     ResolveChannelDepth(registry, settings);
     return settings;
 }
@@ -139,6 +140,7 @@ bool WritePluginSettings(IIniFile& file, const TPluginSettings& settings, std::s
         {"blueBits", std::to_string(settings.ChannelBlueBits)},
         {"stretchRgbChannels", settings.ChannelStretch ? "1" : "0"},
         {"allFrames", settings.AllFrames ? "1" : "0"},
+        {"remapPerceptual", settings.RemapPerceptual ? "1" : "0"},
     };
     for (const auto& entry : entries) {
         if (!file.WriteString(kSettingsSection, entry.first, entry.second)) {

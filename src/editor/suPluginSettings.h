@@ -37,6 +37,7 @@ struct TPluginSettings {
     TMoveMode MoveMode = TMoveMode::Remove;
     TSelectionMode SelectionModeCT = TSelectionMode::Single;
     bool AllFrames = true;
+    bool RemapPerceptual = false;
 };
 
 bool ParseSettingsInteger(const std::string& text, int32_t& value);

@@ -246,6 +246,7 @@ TEST_F(DlgFloatingPaletteEdit, MouseSelectsDragsAndCancels) {
     EXPECT_EQ(form->Display.SelectionEnd, 20);
     EXPECT_FALSE(form->btnOkCE.Visible());
     EXPECT_TRUE(form->ActionRampRgb.Enabled());
+    EXPECT_TRUE(form->ActionRampOklab.Enabled());
     EXPECT_TRUE(form->ActionFlipColors.Enabled());
 
     const std::vector<uint32_t> before = Colors();
@@ -331,6 +332,8 @@ TEST_F(DlgFloatingPaletteEdit, RangeOperationsTouchOnlySelectedCellsUnlessTheRan
         {"flip", &TDlgFloatingPalette::ActionFlipColors},
         {"sort", &TDlgFloatingPalette::ActionSortByBrightness},
         {"ramp", &TDlgFloatingPalette::ActionRampRgb},
+        {"perceptual ramp", &TDlgFloatingPalette::ActionRampOklab},
+        {"perceptual sort", &TDlgFloatingPalette::ActionSortByPerceivedHue},
     };
     for (const Case& c : cases) {
         for (const auto& [operationName, action] : operations) {
@@ -340,6 +343,7 @@ TEST_F(DlgFloatingPaletteEdit, RangeOperationsTouchOnlySelectedCellsUnlessTheRan
             ASSERT_NE(form->Display.SelectionStart, -1);
             form->UpdateEditButtons();
             EXPECT_FALSE(form->ActionRampRgb.Enabled());
+            EXPECT_FALSE(form->ActionRampOklab.Enabled());
             const std::vector<uint32_t> before = Colors();
             ((*form).*action).Execute();
             for (int i = 0; i < kPaletteEntries; ++i) {
@@ -373,7 +377,10 @@ TEST_F(DlgFloatingPaletteEdit, TrueRangeIsFlippedSortedAndRampedAsOneRun) {
         {&TDlgFloatingPalette::ActionInvertColors, "Invert colors"},
         {&TDlgFloatingPalette::ActionBlacken, "Blacken colors"},
         {&TDlgFloatingPalette::ActionRampHsv, "Ramp HSB"},
+        {&TDlgFloatingPalette::ActionRampOklab, "Ramp OKLab"},
         {&TDlgFloatingPalette::ActionSortByColor, "Sort colors"},
+        {&TDlgFloatingPalette::ActionSortByPerceivedLightness, "Sort colors"},
+        {&TDlgFloatingPalette::ActionSortByPerceivedHue, "Sort colors"},
     };
     for (const auto& [action, name] : named) {
         ((*form).*action).Execute();

@@ -430,6 +430,41 @@ TEST_F(DlgFloatingPaletteHost, RemapOffRestoresTheLoadedPixels) {
     EXPECT_EQ(Entry(model->Frame(2), index), (std::vector<uint8_t>{0, 0, 0}));
 }
 
+// Pixels of a changed azure go to the entry nearest by RGB distance (a navy)
+// or, with "Remap by perceived color", to the one that looks nearest (a grey
+// of its lightness). The choice is kept in the settings, off when absent.
+TEST_F(DlgFloatingPaletteHost, RemapByPerceivedColorChoosesTheEntryThatLooksNearest) {
+    options.ScrollPosition = 2;
+    StartHost();
+    for (int32_t f = 1; f <= 3; ++f) {
+        TFrameBitmap8& frame = model->Frame(f);
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t navy[3] = {0, 0, 120};
+            std::copy(navy, navy + 3, frame.Palette() + 4 * i);
+        }
+        const uint8_t azure[3] = {0, 128, 255}, grey[3] = {80, 80, 80};
+        std::copy(azure, azure + 3, frame.Palette() + 4);
+        std::copy(grey, grey + 3, frame.Palette() + 8);
+        std::fill(frame.PixelData(), frame.PixelData() + frame.PixelCount(), uint8_t{1});
+    }
+    CreateForm();
+    form->Show();
+    RunFor(300);
+    EXPECT_FALSE(form->ActionRemapPerceptual.Checked());
+    form->checkBoxRemap.SetChecked(true);
+    ChangeEntry(1, 255, 0, 0);
+    RunFor(300);
+    const std::vector<uint8_t> navy(8, 0), grey(8, 2);
+    EXPECT_EQ(Pixels(model->Frame(2)), navy);
+
+    ASSERT_TRUE(form->ActionRemapPerceptual.Execute());
+    RunFor(300);
+    EXPECT_TRUE(form->ActionRemapPerceptual.Checked());
+    EXPECT_EQ(Pixels(model->Frame(2)), grey);
+    form->Close();
+    EXPECT_EQ(ini.ReadString("settings", "remapPerceptual", ""), "1");
+}
+
 // The remapping asks the nearest-entry service the window was handed. When that
 // cannot be set up the window says so and pushes the frame with the loaded
 // pixels under the new palette.
@@ -530,7 +565,7 @@ TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
         EXPECT_EQ(Texts(), std::vector<std::string>(onOk ? 1 : 2, closed));
         EXPECT_FALSE(form->Visible());
         EXPECT_EQ(form->ModalResult(), onOk ? TModalResult::Ok : TModalResult::Cancel);
-        EXPECT_EQ(ini.Keys("settings").size(), 15u);
+        EXPECT_EQ(ini.Keys("settings").size(), 16u);
         EXPECT_EQ(pushedOnFrame.size(), 1u);
         EXPECT_EQ(Entry(model->Frame(2), 0), loadedEntry);
         form.reset();
@@ -581,7 +616,7 @@ TEST_F(DlgFloatingPaletteHost, SilentHostEndsTheCloseWithAMessage) {
     EXPECT_EQ(pushedOnFrame.size(), 1u);
     EXPECT_TRUE(loop.ExitRequested());
     EXPECT_FALSE(form->Visible());
-    EXPECT_EQ(ini.Keys("settings").size(), 15u);
+    EXPECT_EQ(ini.Keys("settings").size(), 16u);
 }
 
 // "Apply to all frames" is offered only for an animation whose frames share
@@ -719,9 +754,9 @@ TEST_F(DlgFloatingPaletteHost, SettingsAreAppliedAndWrittenBack) {
     EXPECT_EQ(form->LabelGreenChannelBits.Caption(), "64");
     form->Close();
     const std::vector<std::string> keys = {
-        "window.left", "window.top",  "window.width",    "window.height",      "area.id",
-        "autoUpdate",  "remapColors", "selectionModeCE", "moveMode",           "selectionModeCT",
-        "redBits",     "greenBits",   "blueBits",        "stretchRgbChannels", "allFrames"};
+        "window.left", "window.top",         "window.width", "window.height",   "area.id", "autoUpdate",
+        "remapColors", "selectionModeCE",    "moveMode",     "selectionModeCT", "redBits", "greenBits",
+        "blueBits",    "stretchRgbChannels", "allFrames",    "remapPerceptual"};
     EXPECT_EQ(ini.Keys("settings"), keys);
     EXPECT_EQ(ini.ReadString("settings", "greenBits", ""), "6");
     EXPECT_EQ(ini.ReadString("settings", "stretchRgbChannels", ""), "1");

@@ -68,6 +68,7 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "Blacken",
                                            "Ramp RGB",
                                            "Ramp HSV",
+                                           "Ramp OKLab",
                                            "Sort",
                                            "-",
                                            "Select all",
@@ -78,23 +79,29 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "Show unused Colors",
                                            "-",
                                            "Apply to all frames",
+                                           "Remap by perceived color",
                                            "-",
                                            "Load palette...",
                                            "Save palette as..."};
     EXPECT_EQ(Captions(form.PopupMenuColorEdit.Items()), edit);
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[17]->ShortCutText(), "Ctrl+O");
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[18]->ShortCutText(), "Ctrl+S");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[19]->ShortCutText(), "Ctrl+O");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[20]->ShortCutText(), "Ctrl+S");
     // The item shows its action's check mark, and is off until an animation
     // whose frames share one palette is loaded.
-    const TMenuItem& allFrames = *form.PopupMenuColorEdit.Items().Items()[15];
+    const TMenuItem& allFrames = *form.PopupMenuColorEdit.Items().Items()[16];
     EXPECT_TRUE(allFrames.Checked());
     EXPECT_FALSE(allFrames.Enabled());
     form.ActionApplyToAllFrames.SetChecked(false);
     EXPECT_FALSE(allFrames.Checked());
     form.ActionApplyToAllFrames.SetChecked(true);
-    const std::vector<std::string> sort = {"Sort by Brightness", "Sort by Hue", "Sort by Saturation",
-                                           "Sort by Color", "Sort by Popularity"};
-    EXPECT_EQ(Captions(*form.PopupMenuColorEdit.Items().Items()[6]), sort);
+    const TMenuItem& perceptual = *form.PopupMenuColorEdit.Items().Items()[17];
+    EXPECT_FALSE(perceptual.Checked());
+    EXPECT_TRUE(perceptual.Enabled());
+    const std::vector<std::string> sort = {"Sort by Brightness",   "Sort by Hue",
+                                           "Sort by Saturation",   "Sort by Color",
+                                           "Sort by Popularity",   "Sort by perceived Lightness",
+                                           "Sort by perceived Hue"};
+    EXPECT_EQ(Captions(*form.PopupMenuColorEdit.Items().Items()[7]), sort);
     EXPECT_EQ(Captions(form.PopupMenuContrast.Items()),
               (std::vector<std::string>{"Select all", "Select none", "Invert Selection"}));
     EXPECT_EQ(form.PopupMenuContrast.Items().Items()[1]->ShortCutText(), "Ctrl+D");
@@ -115,6 +122,14 @@ TEST(DlgFloatingPalette, EditTabButtonsAndTheirHints) {
     EXPECT_EQ(blacken.Width(), 23);
     EXPECT_GE(blacken.Left(), form.btnMenuColorEdit.Left() + form.btnMenuColorEdit.Width());
     EXPECT_LE(blacken.Left() + blacken.Width() + 23, form.btnOkCE.Left());
+    const TSpeedButton& oklab = form.btnRampOklabCE;
+    EXPECT_EQ(oklab.Action(), &form.ActionRampOklab);
+    EXPECT_EQ(oklab.Top(), blacken.Top());
+    EXPECT_EQ(oklab.Left(), blacken.Left() + blacken.Width());
+    EXPECT_LE(oklab.Left() + oklab.Width(), form.btnOkCE.Left());
+    EXPECT_TRUE(oklab.HasGlyph());
+    EXPECT_FALSE(oklab.ShowCaption());
+    EXPECT_EQ(oklab.Hint(), "Ramp Colors in OKLab Mode (linear range only)");
 
     EXPECT_EQ(form.btnRampRgbCE.Hint(), "Ramp Colors in RGB Mode (linear range only)");
     EXPECT_EQ(form.btnRampHsvCE.Hint(), "Ramp Colors in HSV Mode (linear range only)");

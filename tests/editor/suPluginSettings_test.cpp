@@ -93,6 +93,7 @@ TEST(PluginSettings, SavesTheFifteenKeysInWritingOrder) {
     s.ChannelBlueBits = 2;
     s.ChannelStretch = true;
     s.AllFrames = false;
+    s.RemapPerceptual = true;
     std::string error = "stale";
     ASSERT_TRUE(WritePluginSettings(file, s, error));
     EXPECT_EQ(error, "");
@@ -102,7 +103,7 @@ TEST(PluginSettings, SavesTheFifteenKeysInWritingOrder) {
                            "selectionModeCE=rectangleSelect\r\nmoveMode=swapColor\r\n"
                            "selectionModeCT=rangeSelect\r\n"
                            "redBits=3\r\ngreenBits=4\r\nblueBits=2\r\nstretchRgbChannels=1\r\n"
-                           "allFrames=0\r\n");
+                           "allFrames=0\r\nremapPerceptual=1\r\n");
 
     // What was written reads back unchanged, without asking the host.
     TFakeRegistry registry;
@@ -123,12 +124,14 @@ TEST(PluginSettings, SavesTheFifteenKeysInWritingOrder) {
     EXPECT_EQ(back.ChannelBlueBits, 2);
     EXPECT_TRUE(back.ChannelStretch);
     EXPECT_FALSE(back.AllFrames);
+    EXPECT_TRUE(back.RemapPerceptual);
     // Absent, it is on; any non-zero number is on.
     for (const char* text : {"", "[settings]\r\nallFrames=1\r\n", "[settings]\r\nallFrames=x\r\n"}) {
         TFakeIniFile other;
         TFakeRegistry otherHost;
         other.SetText(text);
         EXPECT_TRUE(Read(other, otherHost).AllFrames) << text;
+        EXPECT_FALSE(Read(other, otherHost).RemapPerceptual) << text; // absent, it is off
     }
     EXPECT_TRUE(registry.CreatedKeys.empty());
 }
@@ -400,7 +403,7 @@ TEST(PluginSettings, GarbageFilesGiveUsableValues) {
     const char* const keys[] = {"window.left", "window.top",      "window.width",       "window.height",
                                 "area.id",     "autoUpdate",      "remapColors",        "redBits",
                                 "greenBits",   "blueBits",        "stretchRgbChannels", "selectionModeCE",
-                                "moveMode",    "selectionModeCT", "allFrames"};
+                                "moveMode",    "selectionModeCT", "allFrames",          "remapPerceptual"};
     const char* const pieces[] = {"0",          "1",           "2",           "8",        "9",    "-",
                                   "+",          " ",           "\t",          "x",        "\x80", "-1",
                                   "2147483647", "99999999999", "rangeSelect", "copyColor"};
