@@ -7,11 +7,28 @@ constexpr UINT kActivateMainForm = WM_APP + 1;
 
 HWND g_current = nullptr;
 
-// The main form: the window it owns that was active last (itself when it owns
-// none or that one is gone).
+struct TOwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<TOwnedSearch*>(param);
+    if (GetWindow(hwnd, GW_OWNER) != search->owner || !IsWindowVisible(hwnd))
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// The main form: the owned window that was active last, else (none of them
+// was active yet) the first visible one; none when it owns none.
 HWND MainFormOf(HWND application) {
     const HWND popup = GetLastActivePopup(application);
-    return popup != application && IsWindow(popup) ? popup : nullptr;
+    if (popup != application && IsWindow(popup))
+        return popup;
+    TOwnedSearch search{application, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
