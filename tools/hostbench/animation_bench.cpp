@@ -60,14 +60,15 @@ std::string HostOptions(int frames, int width, int height) {
 
 // The bare client's bitmap read: the clipboard's block copied out.
 bool BareRead(IClipboard& clipboard, std::vector<uint8_t>& block) {
-    return clipboard.GetBlock(kDib, [&](const uint8_t* data, size_t size) { block.assign(data, data + size); }) ==
-           TClipboardStatus::Ok;
+    return clipboard.GetBlock(kDib, [&](const uint8_t* data, size_t size) {
+        block.assign(data, data + size);
+    }) == TClipboardStatus::Ok;
 }
 
 bool BareWrite(IClipboard& clipboard, const std::vector<uint8_t>& block) {
     return clipboard.PutBlock(kDib, block.size(), [&](uint8_t* data, size_t) {
-               std::memcpy(data, block.data(), block.size());
-           }) == TClipboardStatus::Ok;
+        std::memcpy(data, block.data(), block.size());
+    }) == TClipboardStatus::Ok;
 }
 
 // The walk, a frame of the link and a frame of the bare client in turn.

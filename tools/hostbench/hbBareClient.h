@@ -35,8 +35,8 @@ public:
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&message);
         }
-        TDdeData data(DdeClientTransaction(nullptr, 0, m_conversation.Get(), m_item->Get(), CF_TEXT, XTYP_REQUEST,
-                                           1000, nullptr));
+        TDdeData data(DdeClientTransaction(nullptr, 0, m_conversation.Get(), m_item->Get(), CF_TEXT,
+                                           XTYP_REQUEST, 1000, nullptr));
         char text[64] = {};
         if (data.Get() != nullptr)
             DdeGetData(data.Get(), reinterpret_cast<LPBYTE>(text), sizeof text - 1, 0);
@@ -57,4 +57,3 @@ private:
     std::unique_ptr<TDdeString> m_service, m_topic, m_item;
     TDdeConversation m_conversation;
 };
-
