@@ -337,7 +337,7 @@ void TDlgFloatingPalette::CommitAnimation() {
     SetModalResult(TModalResult::None);
     if (outcome.StoppedByUser && outcome.AllPutBack)
         lblColorDetails.SetCaption("Saving stopped: every frame is as it was loaded");
-    else
+    else if (!outcome.Message.empty()) // empty: the link's own message was shown
         Platform->MessageBox->Show(outcome.Message, TMessageIcon::Error);
 }
 

@@ -395,7 +395,17 @@ def move_sky_ramp(case):
     sky ramp, which every frame uses) three cells on with the mouse, applied."""
     case.start_plugin()
     case.session.wait_window(PLUGIN_TITLE, 60, case.plugin)
-    time.sleep(1.5)
+    # The window shows during the count of the colours, which takes no input:
+    # the edit starts once the host is back on frame 1 after the last frame.
+    deadline = time.time() + 60
+    while True:
+        commands = case.commands() if os.path.exists(case.log_path) else []
+        if commands.count("SENDFRAME") == case.frames + 1 and commands[-1] == "GOTOFRAME(1)":
+            break
+        if time.time() > deadline:
+            raise Failure(f"the count of the colours did not end within 60 s: {commands[-3:]}")
+        time.sleep(0.2)
+    time.sleep(1.0)
     window = PluginWindow(case.session)
     window.show_tab(EDIT_TAB)
     if not window.edit_panel():

@@ -270,8 +270,9 @@ TEST_P(AnimationCommit, SilentHostIsGivenUp) {
     const TAnimationCommitOutcome outcome = Commit();
     EXPECT_FALSE(outcome.Committed);
     EXPECT_TRUE(outcome.RunEnds);
-    EXPECT_EQ(outcome.Message, "Quelmar does not answer while frame 2 is saved. Frames written: 2. Frame 2 could "
-                               "not be put back as loaded.");
+    EXPECT_EQ(outcome.Message,
+              "Quelmar does not answer while frame 2 is saved. Frames written: 2. Frame 2 could "
+              "not be put back as loaded.");
     EXPECT_EQ(Count("RECEIVEFRAME"), 1);
 }
 

@@ -323,6 +323,42 @@ TEST_F(Win32FormWindowTest, KeysGoThroughTheForm) {
     EXPECT_EQ(form.edit.Text(), "ABX");
 }
 
+// While the form holds input a press on the grid, a click on a check box
+// and a typed key reach nothing; Esc still reaches the form, and the control
+// excepted still takes its click. Released, all work again.
+TEST_F(Win32FormWindowTest, HeldInputReachesOnlyEscAndTheExceptedControl) {
+    form.SetKeyPreview(true);
+    std::string pressed;
+    form.OnKeyPress = [&](char& key) { pressed += key; };
+    int downs = 0;
+    int oks = 0;
+    form.grid.OnMouseDown = [&](TMouseButton, TShiftState, int, int) { ++downs; };
+    form.ok.OnClick = [&] { ++oks; };
+    form.edit.SetText("ab");
+    form.HoldInput(&form.ok);
+    const HWND grid = Of(form.grid);
+    SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    SendMessageA(grid, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    SendMessageA(Of(form.check), BM_CLICK, 0, 0);
+    SendMessageA(Of(form.edit), WM_CHAR, 'x', 0);
+    SendMessageA(Of(form.edit), WM_CHAR, 27, 0);
+    SendMessageA(Of(form.ok), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(downs, 0);
+    EXPECT_FALSE(form.check.Checked());
+    EXPECT_EQ(SendMessageA(Of(form.check), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(form.edit.Text(), "AB");
+    EXPECT_EQ(pressed, "\x1b");
+    EXPECT_EQ(oks, 1);
+
+    form.ReleaseInput();
+    SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    SendMessageA(grid, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    SendMessageA(Of(form.check), BM_CLICK, 0, 0);
+    EXPECT_EQ(downs, 1);
+    EXPECT_TRUE(form.check.Checked());
+}
+
 // The screenshots show the form as painted: each grid column in its own
 // colour, the status text in white on the teal strip, and the tab strip
 // below the sheet, where a page control with its tabs at the bottom puts it,

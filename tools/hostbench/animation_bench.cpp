@@ -1,0 +1,201 @@
+// Timings of the work over a whole animation under Wine against the host
+// stand-in, run by hand: the start-up usage walk per frame (GOTOFRAME,
+// SENDFRAME, the bitmap read) through TPluginInterface beside a bare DDEML
+// and clipboard client doing the same, frame by frame in turn; and the commit
+// across the animation per frame (TAnimationCommit: fetch, check, store the
+// original, remap, push) beside the bare client's GOTOFRAME, SENDFRAME, read,
+// write and RECEIVEFRAME, in turns. Prints medians and ratios, and how much
+// the process's committed private memory grew at most during a commit of 100
+// frames of 1920 x 1080.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/suAnimationCommit.h"
+#include "hbBareClient.h"
+#include "host/suPluginInterface.h"
+#include "hsHostSimProcess.h"
+#include "platform/suClipboard.h"
+#include "platform/win32/suWin32Platform.h"
+
+namespace {
+
+constexpr uint32_t kDib = 8; // CF_DIB
+
+double NowMs() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Under Wine GetProcessMemoryInfo leaves PrivateUsage at 0: the committed
+// private pages are counted from a walk of the address space instead.
+long long CommittedPrivateBytes() {
+    long long bytes = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            bytes += static_cast<long long>(region.RegionSize);
+        if (region.RegionSize == 0)
+            break;
+    }
+    return bytes;
+}
+
+std::string HostOptions(int frames, int width, int height) {
+    return "--frames=" + std::to_string(frames) + " --frame-size=" + std::to_string(width) + "x" +
+           std::to_string(height) + " --item-per-conversation";
+}
+
+// The bare client's bitmap read: the clipboard's block copied out.
+bool BareRead(IClipboard& clipboard, std::vector<uint8_t>& block) {
+    return clipboard.GetBlock(kDib, [&](const uint8_t* data, size_t size) {
+        block.assign(data, data + size);
+    }) == TClipboardStatus::Ok;
+}
+
+bool BareWrite(IClipboard& clipboard, const std::vector<uint8_t>& block) {
+    return clipboard.PutBlock(kDib, block.size(), [&](uint8_t* data, size_t) {
+        std::memcpy(data, block.data(), block.size());
+    }) == TClipboardStatus::Ok;
+}
+
+// The walk, a frame of the link and a frame of the bare client in turn.
+bool MeasureWalk(int frames, int width, int height) {
+    THostSimProcess host(HostOptions(frames, width, height));
+    if (!host.IsReady())
+        return false;
+    TWin32Platform windows("animation_bench");
+    const TPlatform& platform = windows.Platform();
+    TPluginInterface walker(platform);
+    TBareClient bare;
+    if (!walker.Connect() || !bare.Connect())
+        return false;
+    std::vector<double> link, plain;
+    std::vector<uint8_t> block;
+    for (int32_t frame = 1; frame <= frames; ++frame) {
+        double start = NowMs();
+        if (!walker.GotoFrame(frame) || !walker.FetchFrame())
+            return false;
+        link.push_back(NowMs() - start);
+        const std::string command = "GOTOFRAME(" + std::to_string(frames - frame + 1) + ")";
+        start = NowMs();
+        bare.Command(command.c_str());
+        bare.Command("SENDFRAME");
+        if (!BareRead(*platform.Clipboard, block))
+            return false;
+        plain.push_back(NowMs() - start);
+    }
+    std::printf("walk, %d frames of %dx%d, median per frame: TPluginInterface %.3f ms, bare client %.3f ms, "
+                "ratio %.2f\n",
+                frames, width, height, Median(link), Median(plain), Median(link) / Median(plain));
+    return true;
+}
+
+// One commit across the animation, as OK makes it; the time per frame, and the
+// most the committed private memory grew while it ran.
+bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long long& growth) {
+    TPluginInterface main(platform);
+    if (!main.Connect() || !main.GotoFrame(1) || !main.FetchFrame())
+        return false;
+    TFrameBitmap8 loaded;
+    loaded.SetSize(main.Frame.Width(), main.Frame.Height());
+    main.Frame.CopyRect(loaded, MakeRect(0, 0, loaded.Width(), loaded.Height()), true);
+    std::vector<uint8_t> final(loaded.Palette(), loaded.Palette() + TFrameBitmap8::kPaletteBytes);
+    for (int i = 0; i < 3 * 4; ++i) // the sky ramp's first entries move three on
+        std::swap(final[16 * 4 + i], final[19 * 4 + i]);
+    TAnimationCommit commit(platform, main, loaded);
+    commit.OpenFrame = 1;
+    commit.ControlPanelFrame = 1;
+    commit.FrameCount = frames;
+    commit.FinalPalette = final;
+    commit.Remap = true;
+    commit.PushOpenFrame = [&] {
+        main.Frame.SetPalette(final.data(), false);
+        return main.PushFrame();
+    };
+    commit.WasPushed = [&](const uint8_t* palette) {
+        return std::memcmp(palette, final.data(), final.size()) == 0;
+    };
+    const long long before = CommittedPrivateBytes();
+    long long most = before;
+    commit.OnProgress = [&](int32_t, int32_t) { most = std::max(most, CommittedPrivateBytes()); };
+    const double start = NowMs();
+    const bool ok = commit.Run();
+    perFrame = (NowMs() - start) / frames;
+    growth = std::max(most, CommittedPrivateBytes()) - before;
+    if (!ok)
+        std::printf("commit failed: %s\n", commit.Message().c_str());
+    return ok;
+}
+
+// The bare client's share of a commit: each frame fetched, read, written back
+// unchanged and received.
+bool RunBareCommit(const TPlatform& platform, int frames, double& perFrame) {
+    TBareClient bare;
+    if (!bare.Connect())
+        return false;
+    std::vector<uint8_t> block;
+    const double start = NowMs();
+    for (int32_t frame = 1; frame <= frames; ++frame) {
+        const std::string command = "GOTOFRAME(" + std::to_string(frame) + ")";
+        bare.Command(command.c_str());
+        bare.Command("SENDFRAME");
+        if (!BareRead(*platform.Clipboard, block) || !BareWrite(*platform.Clipboard, block) ||
+            bare.Command("RECEIVEFRAME") != "OK")
+            return false;
+    }
+    perFrame = (NowMs() - start) / frames;
+    return true;
+}
+
+bool MeasureCommit(int frames, int width, int height, int turns) {
+    THostSimProcess host(HostOptions(frames, width, height));
+    if (!host.IsReady())
+        return false;
+    TWin32Platform windows("animation_bench");
+    std::vector<double> commits, bares;
+    long long growth = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        double perFrame = 0;
+        long long grown = 0;
+        if (!RunCommit(windows.Platform(), frames, perFrame, grown))
+            return false;
+        commits.push_back(perFrame);
+        growth = std::max(growth, grown);
+        if (!RunBareCommit(windows.Platform(), frames, perFrame))
+            return false;
+        bares.push_back(perFrame);
+    }
+    std::printf("commit, %d frames of %dx%d, median of %d per frame: TAnimationCommit %.3f ms, bare client "
+                "%.3f ms, ratio %.2f; committed private memory grew at most %.1f MB\n",
+                frames, width, height, turns, Median(commits), Median(bares), Median(commits) / Median(bares),
+                static_cast<double>(growth) / (1024.0 * 1024.0));
+    return true;
+}
+
+} // namespace
+
+int main() {
+    if (!MeasureWalk(1000, 320, 200) || !MeasureWalk(100, 1920, 1080)) {
+        std::printf("walk failed\n");
+        return 1;
+    }
+    if (!MeasureCommit(100, 320, 200, 3) || !MeasureCommit(20, 1920, 1080, 3) ||
+        !MeasureCommit(100, 1920, 1080, 1)) {
+        std::printf("commit failed\n");
+        return 1;
+    }
+    return 0;
+}
