@@ -603,12 +603,21 @@ TEST_F(DlgFloatingPaletteEdit, UnusedColorsAndTabShows) {
     EXPECT_EQ(SelectedCells().size(), 64u);
     EXPECT_TRUE(form->Display.IsSelected(3));
 
-    form->ActionShowUnusedColors.Execute();
+    // The button and the menu item show the marks' state alike.
+    const TMenuItem* showItem = nullptr;
+    for (const auto& item : form->PopupMenuColorEdit.Items().Items())
+        if (item->Caption() == "Show unused Colors")
+            showItem = item.get();
+    ASSERT_NE(showItem, nullptr);
+    EXPECT_FALSE(showItem->Checked());
+    form->btnShowUnusedColorsCE.Click();
     EXPECT_TRUE(form->btnShowUnusedColorsCE.Down());
+    EXPECT_TRUE(showItem->Checked());
     EXPECT_TRUE(form->Display.Marked[7]);
     EXPECT_FALSE(form->Display.Marked[8]);
     form->ActionShowUnusedColors.Execute();
     EXPECT_FALSE(form->btnShowUnusedColorsCE.Down());
+    EXPECT_FALSE(showItem->Checked());
     EXPECT_FALSE(form->Display.Marked[7]);
 
     form->btnRectangleSelectionCE.Click();
