@@ -2,15 +2,21 @@
 
 #include "editor/suBaseForm.h"
 #include "ui/suButtons.h"
+#include "ui/suComboBox.h"
 #include "ui/suEdits.h"
 #include "ui/suStdControls.h"
 
 // The modal dialog that asks for the palette's channel depth: 2 to 8 bits of
 // red, green and blue, and whether channel values are stretched to 0..255.
-// EditColorChannels below runs it; its owner creates and frees it.
+// Below them a list of the depths of known hardware fills all four at once,
+// and shows the one the four match, if any. EditColorChannels below runs it;
+// its owner creates and frees it.
 class TDlgModifyColorChannel : public TBaseForm {
 public:
     explicit TDlgModifyColorChannel(TForm* owner = nullptr);
+
+    void ComboBoxPresetChange();
+    void ChannelsChange();
 
     TLabel Label18{this};
     TLabel Label19{this};
@@ -23,6 +29,11 @@ public:
     TBevel Bevel1{this};
     TButton BtnOk{this};
     TButton BtnCancel{this};
+    TLabel LabelPreset{this};
+    TComboBox ComboBoxPreset{this};
+
+private:
+    bool m_applyingPreset = false;
 };
 
 // Shows the dialog with the given depth and stretch flag; on OK they take the

@@ -94,6 +94,7 @@ enum class TControlKind {
     SpinEdit,
     ScrollBar,
     ListBox,
+    ComboBox,
     PageControl,
     TabSheet,
     PageScroller,

@@ -21,6 +21,10 @@
 //                                        own, says "held", keeps it open MS
 //                                        milliseconds, then closes it; exit 1 when
 //                                        it cannot open it
+//   e2eWindowProbe ramp-oklab R G B R G B COUNT
+//                                        the palette's OKLab ramp of COUNT
+//                                        entries between the two colours: one
+//                                        line "R G B" an entry
 #include <windows.h>
 
 #include <commctrl.h>
@@ -34,6 +38,7 @@
 #include "editor/suPaletteEditDisplay.h"
 #include "hsHostModel.h"
 #include "hsSampleAnimation.h"
+#include "palette/apRGBPalette.h"
 #include "platform/fake/suFakeClipboard.h"
 
 namespace {
@@ -248,6 +253,25 @@ int PrintAdjusted(const std::vector<int>& v) {
     return 0;
 }
 
+// The palette's own OKLab ramp between two colours over `count` entries at
+// full depth, one "R G B" line an entry, so that the script expects exactly
+// what "Ramp OKLab" gives.
+int PrintOklabRamp(const std::vector<int>& v) {
+    const int count = v[6];
+    if (count < 2 || count > kPaletteEntries)
+        return 1;
+    TRGBPalette palette;
+    palette.SetRGB(0, v[0], v[1], v[2]);
+    palette.SetRGB(count - 1, v[3], v[4], v[5]);
+    palette.RampOklab(0, count);
+    for (int i = 0; i < count; ++i) {
+        int r = 0, g = 0, b = 0;
+        palette.GetRGB(i, r, g, b);
+        std::printf("%d %d %d\n", r, g, b);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -266,9 +290,15 @@ int main(int argc, char** argv) {
             values.push_back(std::atoi(args[i].c_str()));
         return PrintAdjusted(values);
     }
+    if (args.size() == 8 && args[0] == "ramp-oklab") {
+        std::vector<int> values;
+        for (size_t i = 1; i < args.size(); ++i)
+            values.push_back(std::atoi(args[i].c_str()));
+        return PrintOklabRamp(values);
+    }
     std::fprintf(
         stderr,
         "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C | close TEXT |"
-        " hold-clipboard MS\n");
+        " hold-clipboard MS | ramp-oklab R G B R G B COUNT\n");
     return 2;
 }

@@ -29,7 +29,7 @@ RANGE_FIRST, RANGE_LAST = 16, 23
 HUE_ENTRY = 150  # the ball
 SINGLE_ENTRY = 100  # the ground stripes
 WEB_CODE, DIALOG_CODE = "3C5AA0", "E08040"
-MENU_ROOM = (190, 250)  # room to the right and below the window for the popup menu
+MENU_ROOM = (190, 270)  # room to the right and below the window for the whole popup menu
 
 
 def shoot(session, name, rect, out):

@@ -1040,13 +1040,13 @@ def run_demo(session, scripted):
 
 def sort_by_hue(window):
     """Functions... opens its menu where the button is released; "Sort" is its
-    seventh entry and "Sort by Hue" the second of the sort menu."""
+    eighth entry and "Sort by Hue" the second of the sort menu."""
     panel = window.edit_panel()
     if not panel:
         raise Failure("the Edit tab's buttons are not shown")
     click(panel[0] + 2 + 35, panel[1] + 50 + 10, pause=0.8)  # "Functions..." at (2, 50), 70 x 20
     window.session.screenshot("menu")
-    xdo("key", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right")
+    xdo("key", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right")
     time.sleep(0.5)
     xdo("key", "Down")
     time.sleep(0.3)

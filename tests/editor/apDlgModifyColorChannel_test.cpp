@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "ui/suUiEnvironment.h"
@@ -129,6 +130,72 @@ TEST(DlgModifyColorChannel, EveryOtherWayOutLeavesTheValues) {
                   TModalResult::Cancel);
         EXPECT_EQ(channels, (TChannels{3, 4, 5, true}));
     }
+}
+
+// Each preset, chosen from the list, sets the depth its name gives and the
+// stretch that suits its hardware, as if typed: the fields show it and OK
+// hands it back; the list shows the preset the fields hold when the dialog
+// opens and while it is open, and none once a field is typed over.
+TEST(DlgModifyColorChannel, PresetsFillTheFieldsAsIfTyped) {
+    const std::pair<const char*, TChannels> presets[] = {
+        {"Master System / EGA (2-2-2)", {2, 2, 2, true}},
+        {"Mega Drive / Atari ST (3-3-3)", {3, 3, 3, true}},
+        {"3-3-2 (8-bit color)", {3, 3, 2, true}},
+        {"Amiga / Atari STE / Game Gear (4-4-4)", {4, 4, 4, true}},
+        {"SNES / GBA (5-5-5)", {5, 5, 5, true}},
+        {"16-bit (5-6-5)", {5, 6, 5, true}},
+        {"VGA (6-6-6)", {6, 6, 6, true}},
+        {"True color (8-8-8)", {8, 8, 8, false}},
+    };
+    TDlgModifyColorChannel probe;
+    ASSERT_EQ(probe.ComboBoxPreset.Items().size(), std::size(presets));
+    EXPECT_EQ(probe.ComboBoxPreset.Text(), "True color (8-8-8)"); // the fields' first values
+    EXPECT_EQ(probe.ComboBoxPreset.Top(), probe.BtnOk.Top() + probe.BtnOk.Height() + 8);
+    EXPECT_GE(probe.ClientHeight(), probe.ComboBoxPreset.Top() + probe.ComboBoxPreset.Height());
+    for (int i = 0; i < static_cast<int>(std::size(presets)); ++i) {
+        const auto& [name, expected] = presets[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(probe.ComboBoxPreset.Items()[i], name);
+        TChannels channels{7, 7, 7, i == 0}; // no preset's depth
+        int shownPreset = 0;
+        TChannels shown{};
+        EXPECT_EQ(RunDialog(channels,
+                            [&, i = i](TDlgModifyColorChannel& d) {
+                                shownPreset = d.ComboBoxPreset.ItemIndex();
+                                int changes = 0;
+                                d.RedBitSpin.OnChange = [&, chain = d.RedBitSpin.OnChange] {
+                                    ++changes;
+                                    chain();
+                                };
+                                d.ComboBoxPreset.SelectByUser(i);
+                                shown = Shown(d);
+                                EXPECT_EQ(d.ComboBoxPreset.ItemIndex(), i);
+                                EXPECT_EQ(changes, 1) << "the field's change handler ran as for typing";
+                                d.KeyDown(kKeyReturn, {});
+                            }),
+                  TModalResult::Ok);
+        EXPECT_EQ(shownPreset, -1);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(channels, expected);
+    }
+
+    // Opened on a preset's depth, the list shows it; typing over a field
+    // leaves no preset chosen, typing the value back chooses it again, and
+    // Cancel keeps the values the dialog was given.
+    TChannels channels{5, 6, 5, true};
+    EXPECT_EQ(RunDialog(channels,
+                        [](TDlgModifyColorChannel& d) {
+                            EXPECT_EQ(d.ComboBoxPreset.Text(), "16-bit (5-6-5)");
+                            d.GreenBitSpin.TypeText("\b5");
+                            EXPECT_EQ(d.ComboBoxPreset.Text(), "SNES / GBA (5-5-5)");
+                            d.CheckBoxStretchChannels.Click();
+                            EXPECT_EQ(d.ComboBoxPreset.ItemIndex(), -1);
+                            d.ComboBoxPreset.SelectByUser(0);
+                            EXPECT_EQ(Shown(d), (TChannels{2, 2, 2, true}));
+                            d.BtnCancel.Click();
+                        }),
+              TModalResult::Cancel);
+    EXPECT_EQ(channels, (TChannels{5, 6, 5, true}));
 }
 
 // Values outside 2..8 given to the dialog are shown within it, and OK hands

@@ -7,6 +7,7 @@
 #include "platform/fake/suFakeEventLoop.h"
 #include "ui/suAction.h"
 #include "ui/suButtons.h"
+#include "ui/suComboBox.h"
 #include "ui/suEdits.h"
 #include "ui/suForm.h"
 #include "ui/suListBox.h"
@@ -113,6 +114,42 @@ TEST(ScrollBar, PositionsStayInRangeAndUserScrollsStep) {
     bar.SetRange(0, 50);
     EXPECT_EQ(bar.Position(), 0);
     EXPECT_EQ(changes, 1);
+}
+
+// A drop-down list: code chooses a line quietly, a user's choice of another
+// line runs OnChange; an index past the list, and a list that no longer has
+// the chosen line, choose none; a disabled list takes no choice.
+TEST(ComboBox, CodeChoosesQuietlyAndTheUsersChoiceRunsOnChange) {
+    TForm form;
+    TComboBox combo(&form);
+    std::vector<std::string> log;
+    combo.OnChange = [&] { log.push_back(combo.Text()); };
+    combo.SetItems({"one", "two", "three"});
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.Text(), "");
+
+    combo.SetItemIndex(1);
+    EXPECT_EQ(combo.Text(), "two");
+    combo.SelectByUser(2);
+    combo.SelectByUser(2); // the same line again
+    combo.SelectByUser(7); // past the list
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    combo.SetEnabled(false);
+    combo.SelectByUser(0);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    combo.SetEnabled(true);
+    combo.SelectByUser(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"three", "one"}));
+
+    combo.SetItemIndex(5);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.SetItemIndex(2);
+    combo.SetItems({"one", "two"});
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.SetItemIndex(1);
+    combo.SetItems({"uno", "dos", "tres"});
+    EXPECT_EQ(combo.Text(), "dos");
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST(SpeedButton, GroupsExcludeEachOtherWithinTheirParent) {

@@ -89,7 +89,7 @@ TEST_F(DlgModifyColorChannelWindow, TypingArrowsAndEnterInRealWindows) {
         RECT client, outer, over;
         GetClientRect(window, &client);
         EXPECT_EQ(client.right, 273);
-        EXPECT_EQ(client.bottom, 163);
+        EXPECT_EQ(client.bottom, 192);
         GetWindowRect(window, &outer);
         GetWindowRect(Of(owner), &over);
         EXPECT_NEAR((outer.left + outer.right) / 2, (over.left + over.right) / 2, 1);
@@ -129,6 +129,54 @@ TEST_F(DlgModifyColorChannelWindow, TypingArrowsAndEnterInRealWindows) {
     EXPECT_EQ(result, TModalResult::Ok);
     EXPECT_EQ((std::vector<int>{red, green, blue, stretch}), (std::vector<int>{8, 8, 2, true}));
     EXPECT_FALSE(IsWindowVisible(Of(dialog)));
+}
+
+// The preset list is a drop-down list of its eight lines in a window of its
+// own. The down key on the closed list chooses the first preset, which fills
+// the fields and the check box on the screen; Esc while the list is open
+// closes the list and not the dialog; Enter on the closed list is OK.
+TEST_F(DlgModifyColorChannelWindow, PresetListInARealWindow) {
+    const TModalResult result = Run([&](HWND window) {
+        const HWND list = Of(dialog.ComboBoxPreset);
+        char name[64] = {};
+        GetClassNameA(list, name, sizeof name);
+        EXPECT_STREQ(name, "ComboBox");
+        EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 8);
+        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR); // 5-6-5 unstretched is none
+        RECT field;
+        GetWindowRect(list, &field);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&field), 2);
+        EXPECT_EQ(field.top, dialog.ComboBoxPreset.Top());
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_LE(field.bottom, client.bottom) << "the closed list's field lies inside the dialog";
+
+        SetFocus(list);
+        SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageA(list, WM_KEYUP, VK_DOWN, 0xC0000001);
+        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(dialog.ComboBoxPreset.ItemIndex(), 0);
+        EXPECT_EQ(TextOf(Of(dialog.RedBitSpin)), "2");
+        EXPECT_EQ(TextOf(Of(dialog.GreenBitSpin)), "2");
+        EXPECT_EQ(TextOf(Of(dialog.BlueBitSpin)), "2");
+        EXPECT_EQ(SendMessageA(Of(dialog.CheckBoxStretchChannels), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+        SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+        SendMessageA(list, WM_KEYDOWN, VK_ESCAPE, 0);
+        SendMessageA(list, WM_CHAR, VK_ESCAPE, 0);
+        SendMessageA(list, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        EXPECT_FALSE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(dialog.ModalResult(), TModalResult::None);
+        EXPECT_EQ(dialog.ComboBoxPreset.ItemIndex(), 0);
+        SaveScreenshot(window, "channel_dialog_preset");
+
+        SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+        SendMessageA(list, WM_CHAR, '\r', 0);
+    });
+    EXPECT_EQ(result, TModalResult::Ok);
+    EXPECT_EQ((std::vector<int>{red, green, blue, stretch}), (std::vector<int>{2, 2, 2, true}));
 }
 
 // Esc pressed and released, Esc only released, and the close box all give

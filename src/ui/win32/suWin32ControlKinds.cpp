@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/suButtons.h"
+#include "ui/suComboBox.h"
 #include "ui/suEdits.h"
 #include "ui/suForm.h"
 #include "ui/suListBox.h"
@@ -400,6 +401,72 @@ private:
     size_t m_reserved = 0;
 };
 
+// A drop-down list of fixed lines. The window is as high as the field and its
+// open list together; the model's height is the field's. While the list is
+// open, Enter and Esc close it, so the keys pressed then (and their
+// characters and releases) go to the window and not to the form, where they
+// would end the dialog.
+class TComboBoxPeer : public TWin32PeerOf<TComboBox> {
+public:
+    using TWin32PeerOf::TWin32PeerOf;
+
+    bool Command(int code) override {
+        if (code != CBN_SELCHANGE)
+            return false;
+        Model().SelectByUser(static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)));
+        SyncState(); // a choice the model did not take is put back
+        return true;
+    }
+
+    bool KeepsKey(UINT msg, WPARAM key) override {
+        switch (msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            m_keptKey = SendMessageA(Handle(), CB_GETDROPPEDSTATE, 0, 0) ? key : 0;
+            return m_keptKey != 0;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            return m_keptKey != 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (m_keptKey == 0 || key != m_keptKey)
+                return false;
+            m_keptKey = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+protected:
+    TWin32WindowSpec Spec() const override {
+        return {"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, true};
+    }
+    void PlaceWindow(const TBounds& b) override {
+        const int lines = std::clamp(static_cast<int>(Model().Items().size()), 1, kOpenLines);
+        const int line = static_cast<int>(SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0));
+        MoveWindow(Handle(), b.left, b.top, b.width, b.height + lines * line + 2, TRUE);
+    }
+    void SyncAll() override { SyncItems(); }
+    void SyncState() override {
+        if (SendMessageA(Handle(), CB_GETCURSEL, 0, 0) != Model().ItemIndex())
+            SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Model().ItemIndex()), 0);
+    }
+    void SyncItems() override {
+        const HWND window = Handle();
+        SendMessageA(window, CB_RESETCONTENT, 0, 0);
+        for (const std::string& item : Model().Items())
+            SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SyncState();
+        Place(); // the open list is as long as the lines, up to a limit
+    }
+
+private:
+    static constexpr int kOpenLines = 12;
+
+    WPARAM m_keptKey = 0;
+};
+
 // A tab control whose pages are the model's tab sheets, laid over it as
 // panels; the model may refuse a change of tab.
 class TPageControlPeer : public TWin32PeerOf<TPageControl> {
@@ -655,6 +722,8 @@ std::unique_ptr<TWin32Peer> MakePeer(TWin32FormWindow& owner, TControl& control)
         return Make<TScrollBarPeer, TScrollBar>(owner, control);
     case TControlKind::ListBox:
         return Make<TListBoxPeer, TListBox>(owner, control);
+    case TControlKind::ComboBox:
+        return Make<TComboBoxPeer, TComboBox>(owner, control);
     case TControlKind::PageControl:
         return Make<TPageControlPeer, TPageControl>(owner, control);
     case TControlKind::ProgressBar:

@@ -53,7 +53,7 @@ TWin32Peer* PeerOf(HWND window) {
 // the window, and neither is the character that the message loop made of it.
 bool HandleKey(TWin32Peer& peer, UINT msg, WPARAM& wParam, LRESULT& result) {
     TForm* form = peer.Control().Form();
-    if (!form)
+    if (!form || peer.KeepsKey(msg, wParam))
         return false;
     switch (msg) {
     case WM_KEYDOWN:

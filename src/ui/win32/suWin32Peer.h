@@ -62,6 +62,9 @@ public:
     virtual void LeftPressed() {}
     virtual void LeftReleased(bool /*inside*/) {}
     virtual bool RightUpAsksForMenu() const { return true; }
+    // Whether a key message goes straight to the window, past the form's key
+    // handling (a kind whose window has a use of its own for Enter and Esc).
+    virtual bool KeepsKey(UINT /*msg*/, WPARAM /*key*/) { return false; }
 
 protected:
     virtual TWin32WindowSpec Spec() const;

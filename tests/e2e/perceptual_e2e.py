@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""The perceptual functions from the grid's menu, under Wine beside the host stand-in.
+
+  perceptual_e2e.py --bin DIR --screenshots DIR --work DIR
+
+A press-drag in range mode selects one row of the sample's rainbow (entries
+224..239, greens through blues). "Sort by perceived Lightness" from the grid's
+menu puts the row lightest first by OKLab lightness, worked out here on the
+loaded colours, one step "Sort colors"; "Ramp OKLab" then fills the row between
+its new ends with the palette code's own OKLab ramp (asked of the probe), one
+step "Ramp OKLab". After each step the host's newest frame must hold exactly
+that palette, the pixels' indices as loaded (Remap is off); OK commits it.
+
+Needs what palette_e2e.py needs; without it the run fails and says what is
+missing.
+"""
+
+import argparse
+import math
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from palette_e2e import (EDIT_TAB, RANGE_BUTTON, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
+                         Session, click, log, missing_environment, read_bmp, set_check, start_pair, wait_exit,
+                         wait_history, wait_palette, windows_path, xdo)
+
+FIRST, LAST = 224, 239  # a row of the rainbow: its order by lightness is far from its order by hue
+MENU_RAMP_OKLAB = 7  # Down presses to "Ramp OKLab": Flip, Gray, Invert, Blacken, Ramp RGB, Ramp HSV, Ramp OKLab
+MENU_SORT = 8  # ... then "Sort", whose submenu opens on its first entry
+SORT_PERCEIVED_LIGHTNESS = 5  # Brightness, Hue, Saturation, Color, Popularity, perceived Lightness
+
+
+def loaded_frame(session):
+    """Frame 1 of the sample, the one the stand-in shows at the start."""
+    path = os.path.join(session.work, "original.bmp")
+    subprocess.run([WINE, os.path.join(session.bin, "e2eWindowProbe.exe"), "sample", str(SAMPLE_FRAMES), "1",
+                    windows_path(path)], check=True, timeout=60)
+    return read_bmp(path)
+
+
+def oklab_lightness(color):
+    """OKLab L of an 8-bit sRGB colour, from the published matrices."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in color)
+    lms = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b,
+           0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b,
+           0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    l_, m_, s_ = (math.copysign(abs(v) ** (1.0 / 3.0), v) for v in lms)
+    return 0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_
+
+
+def sorted_by_lightness(palette):
+    """The row lightest first; the toe correction keeps the order of L, and
+    Python's sort, like the editor's, keeps equal keys in their order."""
+    row = palette[FIRST:LAST + 1]
+    keys = [oklab_lightness(c) for c in row]
+    if min(abs(a - b) for i, a in enumerate(keys) for b in keys[i + 1:]) < 1e-6:
+        raise Failure("two colours of the row are as light as each other: the expected order is unclear")
+    expected = list(palette)
+    expected[FIRST:LAST + 1] = [c for _, c in sorted(zip(keys, row), key=lambda kc: -kc[0])]
+    if expected == list(palette):
+        raise Failure("the row is already sorted by lightness: the sort would show nothing")
+    return expected
+
+
+def oklab_ramp(session, palette):
+    first, last = palette[FIRST], palette[LAST]
+    result = subprocess.run([WINE, os.path.join(session.bin, "e2eWindowProbe.exe"), "ramp-oklab",
+                             *(str(v) for v in first + last), str(LAST - FIRST + 1)],
+                            capture_output=True, text=True, check=True, timeout=60)
+    ramp = [tuple(int(v) for v in line.split()) for line in result.stdout.splitlines() if line.strip()]
+    if len(ramp) != LAST - FIRST + 1 or ramp[0] != first or ramp[-1] != last:
+        raise Failure(f"the probe's OKLab ramp is not {LAST - FIRST + 1} entries between the ends: {ramp}")
+    expected = list(palette)
+    expected[FIRST:LAST + 1] = ramp
+    return expected
+
+
+def grid_menu(window, downs, submenu_downs=None):
+    """The grid's menu at a free cell, worked with the keys: `downs` presses
+    reach the item; a submenu opens with Right on its first entry."""
+    xdo("mousemove", *window.cell(100))
+    time.sleep(0.1)
+    xdo("click", 3)
+    time.sleep(0.8)
+    xdo("key", *(["Down"] * downs))
+    time.sleep(0.3)
+    if submenu_downs is not None:
+        xdo("key", "Right")
+        time.sleep(0.5)
+        if submenu_downs:
+            xdo("key", *(["Down"] * submenu_downs))
+        time.sleep(0.3)
+    window.session.screenshot(f"menu_{downs}_{submenu_downs}")
+    xdo("key", "Return")
+
+
+def run(session):
+    session.prepare()
+    original = loaded_frame(session)
+    plugin = start_pair(session, [])
+    window = PluginWindow(session)
+    set_check(window, "Remap", 0)
+    set_check(window, "Preview", 1)
+    window.show_tab(EDIT_TAB)
+    click(*window.edit_button(*RANGE_BUTTON))
+    window.drag(FIRST, LAST, [FIRST + 5, FIRST + 10])
+    session.screenshot("selected")
+
+    before = len(session.dumps())
+    grid_menu(window, MENU_SORT, SORT_PERCEIVED_LIGHTNESS)
+    sorted_palette = sorted_by_lightness(original[2])
+    wait_palette(session, original, sorted_palette, f"Sort by perceived Lightness of {FIRST}..{LAST}", before)
+    wait_history(window, ["..", "Sort colors"], "the perceptual sort")
+    session.screenshot("sorted")
+
+    before = len(session.dumps())
+    grid_menu(window, MENU_RAMP_OKLAB)
+    ramped = oklab_ramp(session, sorted_palette)
+    wait_palette(session, original, ramped, f"Ramp OKLab of {FIRST}..{LAST}", before)
+    wait_history(window, ["..", "Sort colors", "Ramp OKLab"], "the OKLab ramp")
+    session.screenshot("ramped")
+
+    before = len(session.dumps())
+    click(*window.child("Ok"))
+    code = wait_exit(plugin, 30, "the plugin after OK")
+    if code != 0:
+        raise Failure(f"the plugin ended with {code} after OK")
+    wait_palette(session, original, ramped, "frame committed by OK", before)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+
+    problems = missing_environment(args.bin)
+    if problems:
+        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
+            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
+            " of scripts/wine-env.sh.")
+        return 1
+
+    session = Session(args.bin, args.work, args.screenshots)
+    try:
+        code = run(session)
+        log(f"screenshots: {session.shots}")
+        return code
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+        session.report_failure(e)
+        log(f"screenshots: {session.shots}")
+        return 1
+    finally:
+        session.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
