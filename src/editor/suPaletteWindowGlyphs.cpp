@@ -155,13 +155,13 @@ TPixelImage RampHsvGlyph() {
     return RampGlyph(true);
 }
 
-// A real OKLab ramp from a dark blue to a light yellow: even steps of lightness
-// that keep their colour, where the RGB ramp's middle turns grey.
+// A real OKLab ramp from red to green: its middle keeps the ends' lightness,
+// where the RGB ramp's middle darkens to olive.
 TPixelImage RampOklabGlyph() {
     TPixelImage g = Blank(12);
     double L0, a0, b0, L1, a1, b1;
-    TRGBPalette::RGBToOklab(0x10, 0x20, 0x80, L0, a0, b0);
-    TRGBPalette::RGBToOklab(0xFF, 0xF0, 0x90, L1, a1, b1);
+    TRGBPalette::RGBToOklab(0xFF, 0x00, 0x00, L0, a0, b0);
+    TRGBPalette::RGBToOklab(0x00, 0xC0, 0x00, L1, a1, b1);
     for (int x = 0; x < 12; ++x) {
         const double t = x / 11.0;
         int r, gr, b;

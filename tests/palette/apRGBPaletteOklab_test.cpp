@@ -95,17 +95,17 @@ TEST(Oklab, ToeLightnessKeepsTheEndsAndLiftsTheDarks) {
     EXPECT_LT(TRGBPalette::ToeLightness(0.3), TRGBPalette::ToeLightness(0.31));
 }
 
-// A ramp between a dark blue and a light yellow keeps its ends, grows lighter
-// step by step, and keeps colour in its middle where the RGB ramp turns grey.
+// A ramp from red to green keeps its ends, grows lighter step by step, and
+// keeps its middle as light as its ends where the RGB ramp darkens to olive.
 TEST(Oklab, RampGoesEvenlyFromEndToEnd) {
     TRGBPalette oklab;
-    oklab.SetRGB(10, 0x10, 0x20, 0x80);
-    oklab.SetRGB(25, 0xFF, 0xF0, 0x90);
+    oklab.SetRGB(10, 0xFF, 0x00, 0x00);
+    oklab.SetRGB(25, 0x00, 0xFF, 0x00);
     TRGBPalette rgb = oklab;
     oklab.RampOklab(10, 16);
     rgb.RampRGB(10, 16);
-    EXPECT_EQ(oklab.GetWebColor(10), 0x102080u);
-    EXPECT_EQ(oklab.GetWebColor(25), 0xFFF090u);
+    EXPECT_EQ(oklab.GetWebColor(10), 0xFF0000u);
+    EXPECT_EQ(oklab.GetWebColor(25), 0x00FF00u);
     double previous = -1;
     for (int i = 10; i <= 25; ++i) {
         int r, g, b;
@@ -116,12 +116,13 @@ TEST(Oklab, RampGoesEvenlyFromEndToEnd) {
         previous = L;
     }
     int r, g, b;
-    double L, chromaOklab, chromaRgb, hue;
+    double lightOklab, lightRgb, chroma, hue;
     oklab.GetRGB(17, r, g, b);
-    TRGBPalette::RGBToOklch(r, g, b, L, chromaOklab, hue);
+    TRGBPalette::RGBToOklch(r, g, b, lightOklab, chroma, hue);
     rgb.GetRGB(17, r, g, b);
-    TRGBPalette::RGBToOklch(r, g, b, L, chromaRgb, hue);
-    EXPECT_GT(chromaOklab, chromaRgb);
+    TRGBPalette::RGBToOklch(r, g, b, lightRgb, chroma, hue);
+    EXPECT_GT(lightOklab, 0.628); // red's lightness, the darker end
+    EXPECT_LT(lightRgb, 0.628);
 
     // The channel depth applies to the ramp as to the others.
     TRGBPalette shallow;
