@@ -26,8 +26,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (PLUGIN_TITLE, RGB_TAB, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         Session, bottom_control, click, log, missing_environment, read_bmp, start_pair,
-                         wait_exit, wait_history, wait_palette, web_color, windows_path, xdo)
+                         Session, bottom_control, click, log, missing_environment, read_bmp, run_session,
+                         start_pair, wait_exit, wait_history, wait_palette, web_color, windows_path, xdo)
 
 FIRST, LAST = 5, 20  # the range: the end of the first row and the start of the second
 WEB_ENTRY, WEB_CODE = 20, "2B9E5A"  # the sky ramp, used by every frame of the sample
@@ -135,17 +135,7 @@ def main():
             " of scripts/wine-env.sh.")
         return 1
 
-    session = Session(args.bin, args.work, args.screenshots)
-    try:
-        code = run_reopen(session) if args.case == "reopen" else run_web_enter(session)
-        log(f"screenshots: {session.shots}")
-        return code
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        session.report_failure(e)
-        log(f"screenshots: {session.shots}")
-        return 1
-    finally:
-        session.stop_all()
+    return run_session(Session(args.bin, args.work, args.screenshots), run_reopen if args.case == "reopen" else run_web_enter)
 
 
 if __name__ == "__main__":

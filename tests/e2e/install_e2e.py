@@ -25,8 +25,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (WINE, WINE_PACKAGE, Failure, Session, centre, click, log, windows_path,  # noqa: E402
-                         xdo)
+from palette_e2e import (WINE, WINE_PACKAGE, Failure, Session, centre, click, log, run_session,  # noqa: E402
+                         windows_path, xdo)
 
 WINDOW_TITLE = "Palette Manipulator plugin V0.9 beta"
 MESSAGE_TITLE = "Palette editor plugin setup"
@@ -158,17 +158,7 @@ def main():
             + "\nRun it through bash scripts/test.sh, which starts the Wine environment of scripts/wine-env.sh.")
         return 1
 
-    session = Session(args.bin, args.work, args.screenshots)
-    try:
-        code = run(session)
-        log(f"screenshots: {session.shots}")
-        return code
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        session.report_failure(e)
-        log(f"screenshots: {session.shots}")
-        return 1
-    finally:
-        session.stop_all()
+    return run_session(Session(args.bin, args.work, args.screenshots), run)
 
 
 if __name__ == "__main__":

@@ -1074,6 +1074,22 @@ def missing_environment(bin_dir):
     return problems
 
 
+def run_session(session, run):
+    """Runs one driver over a session and returns its exit code: a failure is
+    reported with what the session saw, and every program it started is
+    stopped, however the run ended."""
+    try:
+        code = run(session)
+        log(f"screenshots: {session.shots}")
+        return code
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+        session.report_failure(e)
+        log(f"screenshots: {session.shots}")
+        return 1
+    finally:
+        session.stop_all()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["test", "colors", "files", "preview-rate", "demo"])
@@ -1091,26 +1107,10 @@ def main():
             " starts the Wine environment of scripts/wine-env.sh.")
         return 1
 
-    session = Session(args.bin, args.work, args.screenshots)
-    try:
-        if args.mode == "test":
-            code = run_test(session)
-        elif args.mode == "colors":
-            code = run_colors(session)
-        elif args.mode == "files":
-            code = run_files(session)
-        elif args.mode == "preview-rate":
-            code = run_preview_rate(session, args.hold)
-        else:
-            code = run_demo(session, args.scripted)
-        log(f"screenshots: {session.shots}")
-        return code
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        session.report_failure(e)
-        log(f"screenshots: {session.shots}")
-        return 1
-    finally:
-        session.stop_all()
+    modes = {"test": run_test, "colors": run_colors, "files": run_files,
+             "preview-rate": lambda session: run_preview_rate(session, args.hold)}
+    return run_session(Session(args.bin, args.work, args.screenshots),
+                       modes.get(args.mode, lambda session: run_demo(session, args.scripted)))
 
 
 if __name__ == "__main__":

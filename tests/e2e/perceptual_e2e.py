@@ -24,8 +24,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (EDIT_TAB, RANGE_BUTTON, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         Session, click, log, missing_environment, read_bmp, set_check, start_pair, wait_exit,
-                         wait_history, wait_palette, windows_path, xdo)
+                         Session, click, log, missing_environment, read_bmp, run_session, set_check, start_pair,
+                         wait_exit, wait_history, wait_palette, windows_path, xdo)
 
 FIRST, LAST = 224, 239  # a row of the rainbow: its order by lightness is far from its order by hue
 MENU_RAMP_OKLAB = 7  # Down presses to "Ramp OKLab": Flip, Gray, Invert, Blacken, Ramp RGB, Ramp HSV, Ramp OKLab
@@ -149,17 +149,7 @@ def main():
             " of scripts/wine-env.sh.")
         return 1
 
-    session = Session(args.bin, args.work, args.screenshots)
-    try:
-        code = run(session)
-        log(f"screenshots: {session.shots}")
-        return code
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        session.report_failure(e)
-        log(f"screenshots: {session.shots}")
-        return 1
-    finally:
-        session.stop_all()
+    return run_session(Session(args.bin, args.work, args.screenshots), run)
 
 
 if __name__ == "__main__":
