@@ -60,7 +60,8 @@ TEST_F(SettingsFileOnDisk, SavedSettingsReadBackInWritingOrder) {
               "window.left=-7\r\nwindow.top=0\r\nwindow.width=205\r\nwindow.height=290\r\n"
               "area.id=-1\r\nautoUpdate=1\r\nremapColors=0\r\n"
               "selectionModeCE=rangeSelect\r\nmoveMode=copyColor\r\nselectionModeCT=singleSelect\r\n"
-              "redBits=5\r\ngreenBits=6\r\nblueBits=5\r\nstretchRgbChannels=1\r\nallFrames=1\r\n");
+              "redBits=5\r\ngreenBits=6\r\nblueBits=5\r\nstretchRgbChannels=1\r\nallFrames=1\r\n"
+              "remapPerceptual=0\r\n");
 
     TFakeRegistry registry;
     const TPluginSettings back = ReadPluginSettings(file, registry, 800, 600);
