@@ -1,10 +1,12 @@
 // The palette operations that run on the user's click, on a full palette: the
-// sorts (the exchange sort by brightness beside the perceptual ones) and the
-// ramps (RGB beside OKLab).
+// sorts (the exchange sort by brightness beside the perceptual ones), the
+// ramps (RGB beside OKLab) and the grouping of similar colours, which follows
+// a scroll bar live.
 #include <random>
 
 #include <benchmark/benchmark.h>
 
+#include "palette/apColorGroups.h"
 #include "palette/apRGBPalette.h"
 
 namespace {
@@ -43,6 +45,20 @@ void BM_Ramp(benchmark::State& state) {
     }
 }
 
+// Range 0: the tolerance in thousandths (0.000, 0.020 and 0.100).
+void BM_GroupSimilarColors(benchmark::State& state) {
+    const TRGBPalette palette = RandomPalette();
+    UsageCounts counts;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        counts[i] = (i * 37) % 101;
+    SelectionFlags all;
+    all.fill(true);
+    for (auto _ : state) {
+        TColorGroups groups = GroupSimilarColors(palette, counts, all, state.range(0) / 1000.0);
+        benchmark::DoNotOptimize(groups);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Sort)
@@ -52,4 +68,10 @@ BENCHMARK(BM_Sort)
     ->Arg(static_cast<int>(SortKind::skPerceptualHue))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ramp)->ArgName("oklab")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupSimilarColors)
+    ->ArgName("tolerance")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

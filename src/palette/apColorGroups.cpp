@@ -1,0 +1,67 @@
+#include "palette/apColorGroups.h"
+
+#include <algorithm>
+#include <numeric>
+
+// The order of taking is fixed before any grouping, so the result does not
+// depend on which entries a group has already taken.
+TColorGroups GroupSimilarColors(const TRGBPalette& palette, const UsageCounts& counts,
+                                const SelectionFlags& candidates, double tolerance) {
+    TColorGroups groups;
+    groups.Into.fill(-1);
+    int order[kPaletteEntries];
+    double lab[kPaletteEntries][3];
+    int n = 0;
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        if (!candidates[i])
+            continue;
+        order[n++] = i;
+        int r, g, b;
+        palette.GetRGB(i, r, g, b);
+        TRGBPalette::RGBToOklab(r, g, b, lab[i][0], lab[i][1], lab[i][2]);
+    }
+    std::stable_sort(order, order + n, [&](int x, int y) { return counts[x] > counts[y]; });
+
+    bool taken[kPaletteEntries] = {};
+    const double limit = tolerance * tolerance;
+    for (int k = 0; k < n; ++k) {
+        const int keep = order[k];
+        if (taken[keep])
+            continue;
+        taken[keep] = true;
+        int members = 1;
+        for (int j = k + 1; j < n; ++j) {
+            const int other = order[j];
+            if (taken[other])
+                continue;
+            const double dL = lab[other][0] - lab[keep][0], da = lab[other][1] - lab[keep][1],
+                         db = lab[other][2] - lab[keep][2];
+            if (dL * dL + da * da + db * db <= limit) {
+                taken[other] = true;
+                groups.Into[other] = keep;
+                ++members;
+            }
+        }
+        if (members > 1) {
+            groups.Merging += members;
+            ++groups.Groups;
+        }
+    }
+    return groups;
+}
+
+IndexMap PackUsedColors(const SelectionFlags& positions, const SelectionFlags& used) {
+    IndexMap map;
+    map.fill(-1);
+    int taking[kPaletteEntries];
+    int n = 0;
+    for (int p = 0; p < kPaletteEntries; ++p)
+        if (positions[p])
+            taking[n++] = p;
+    int from[kPaletteEntries];
+    std::copy(taking, taking + n, from);
+    std::stable_partition(from, from + n, [&](int p) { return used[p]; });
+    for (int k = 0; k < n; ++k)
+        map[taking[k]] = from[k];
+    return map;
+}

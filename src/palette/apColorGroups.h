@@ -1,0 +1,26 @@
+#pragma once
+
+#include "palette/apRGBPalette.h"
+
+// Which entries of a palette merge with which, for making room in a full
+// palette: the candidates are taken by usage count, most used first (lowest
+// index on equal counts); each one not yet taken keeps its colour and takes
+// every untaken candidate whose colour lies within the tolerance of its own
+// (distance in OKLab). Grouping is not transitive: a chain of colours each
+// near the next does not merge end to end.
+struct TColorGroups {
+    // For each entry, the entry it merges into, or -1 when it keeps its place.
+    IndexMap Into;
+    int32_t Merging = 0; // entries in groups of two or more, the kept ones included
+    int32_t Groups = 0;  // such groups, each keeping one entry
+    int32_t Freed() const { return Merging - Groups; }
+};
+
+TColorGroups GroupSimilarColors(const TRGBPalette& palette, const UsageCounts& counts,
+                                const SelectionFlags& candidates, double tolerance);
+
+// A stable partition of the taking-part positions, in index order: the used
+// colours take the first of those positions in their order, the unused follow
+// in theirs. For each position the index whose colour now stands there (the
+// map of the sorts; -1 where nothing takes part).
+IndexMap PackUsedColors(const SelectionFlags& positions, const SelectionFlags& used);
