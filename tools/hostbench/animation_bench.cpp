@@ -17,6 +17,7 @@
 
 #include "editor/suAnimationCommit.h"
 #include "hbBareClient.h"
+#include "hbTiming.h"
 #include "host/suPluginInterface.h"
 #include "hsHostSimProcess.h"
 #include "platform/suClipboard.h"
@@ -25,18 +26,6 @@
 namespace {
 
 constexpr uint32_t kDib = 8; // CF_DIB
-
-double NowMs() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Under Wine GetProcessMemoryInfo leaves PrivateUsage at 0: the committed
 // private pages are counted from a walk of the address space instead.

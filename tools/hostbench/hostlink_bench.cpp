@@ -17,6 +17,7 @@
 
 #include "host/suPluginInterface.h"
 #include "hbBareClient.h"
+#include "hbTiming.h"
 #include "hsHostSimProcess.h"
 #include "platform/win32/suWin32Platform.h"
 
@@ -29,18 +30,6 @@ constexpr int kWalkRounds = 2 * kWalkFrames;
 constexpr int kItemWalkFrames = 100;
 constexpr int kItemWalkTurns = 5;
 const char kHostTitle[] = "QuelmarBenchHost";
-
-double NowMs() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The stand-in's options for a sample of the given number of frames.
 // The plugin's link is timed beside a bare DDEML client on the same host. With
