@@ -135,7 +135,7 @@ bool TAnimationCommit::SaveFrame(TPluginInterface& walker, int32_t frame) {
         const size_t count = static_cast<size_t>(fetched.PixelCount());
         m_fetchedPixels.assign(fetched.PixelData(), fetched.PixelData() + count);
         TRGBNearestColorIndex portableIndex;
-        if (!fetched.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex))
+        if (!fetched.remapColors(NearestIndex != nullptr ? *NearestIndex : portableIndex, Redirects.data()))
             return Fail("Could not remap colors because of insufficient resources.");
         pixelsMoved = std::memcmp(m_fetchedPixels.data(), fetched.PixelData(), count) != 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,12 @@
 // be put back are named, and the scratch file is then kept and named too.
 class TAnimationCommit {
 public:
+    static std::array<int32_t, 256> MakeNoRedirects() {
+        std::array<int32_t, 256> none;
+        none.fill(-1);
+        return none;
+    }
+
     TAnimationCommit(const TPlatform& platform, TPluginInterface& hostLink, const TFrameBitmap8& loadedFrame);
     ~TAnimationCommit();
     TAnimationCommit(const TAnimationCommit&) = delete;
@@ -35,13 +42,15 @@ public:
 
     // What the run is given: the frame being edited, the frame the control
     // panel shows, the animation's frame count, the final palette (1024
-    // bytes), whether pixels are remapped, and the nearest-entry service
-    // (unset, the portable one).
+    // bytes), whether pixels are remapped, the redirect table the remap reads
+    // first (loaded index -> final index, -1 where none) and the nearest-entry
+    // service (unset, the portable one).
     int32_t OpenFrame = 1;
     int32_t ControlPanelFrame = 1;
     int32_t FrameCount = 1;
     std::vector<uint8_t> FinalPalette;
     bool Remap = false;
+    std::array<int32_t, 256> Redirects = MakeNoRedirects();
     INearestColorIndex* NearestIndex = nullptr;
     // Pushes the open frame with the final palette on the host link; whether
     // a palette is one this run pushed; the progress (frame k of n begun, a

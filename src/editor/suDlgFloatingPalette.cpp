@@ -345,6 +345,8 @@ void TDlgFloatingPalette::SetUpActions() {
          "RGB "
          "value",
          0},
+        {ActionMergeSimilarColors, "Merge similar colors...", "", 0},
+        {ActionPackUsedColors, "Pack used colors", "", 0},
     };
     for (const TActionRow& row : actionRows) {
         row.action.SetCaption(row.caption);
@@ -357,6 +359,7 @@ void TDlgFloatingPalette::SetUpActions() {
     // Until a project whose frames share one palette is loaded.
     ActionApplyToAllFrames.SetChecked(true);
     ActionApplyToAllFrames.SetEnabled(false);
+    UpdateRoomCommands();
 }
 
 void TDlgFloatingPalette::SetUpMenus() {
@@ -384,6 +387,10 @@ void TDlgFloatingPalette::SetUpMenus() {
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionLoadPalette);
     PopupMenuColorEdit.Add("", &ActionSavePalette);
+    // Last, so the menu's other items keep their places.
+    PopupMenuColorEdit.AddSeparator();
+    PopupMenuColorEdit.Add("", &ActionMergeSimilarColors);
+    PopupMenuColorEdit.Add("", &ActionPackUsedColors);
 
     PopupMenuContrast.Add("", &ActionSelectAll);
     PopupMenuContrast.Add("", &ActionSelectNone);
@@ -516,6 +523,8 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionPasteColor, &TDlgFloatingPalette::ActionPasteColorExecute},
         {&ActionApplyToAllFrames, &TDlgFloatingPalette::ActionApplyToAllFramesExecute},
         {&ActionRemapPerceptual, &TDlgFloatingPalette::ActionRemapPerceptualExecute},
+        {&ActionMergeSimilarColors, &TDlgFloatingPalette::ActionMergeSimilarColorsExecute},
+        {&ActionPackUsedColors, &TDlgFloatingPalette::ActionPackUsedColorsExecute},
     };
     for (const auto& [action, handler] : actions)
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };

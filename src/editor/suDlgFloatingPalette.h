@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/Modpbox.h"
+#include "editor/suDlgMergeSimilarColors.h"
 #include "editor/suHostSession.h"
 #include "editor/suPaletteEditDisplay.h"
 #include "host/suPluginInterface.h"
@@ -163,6 +165,8 @@ public:
     TAction ActionPasteColor{ActionListColorEdit};
     TAction ActionApplyToAllFrames{ActionListColorEdit};
     TAction ActionRemapPerceptual{ActionListColorEdit};
+    TAction ActionMergeSimilarColors{ActionListColorEdit};
+    TAction ActionPackUsedColors{ActionListColorEdit};
 
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
@@ -260,6 +264,8 @@ public:
     void ActionPasteColorExecute();
     void ActionApplyToAllFramesExecute();
     void ActionRemapPerceptualExecute();
+    void ActionMergeSimilarColorsExecute();
+    void ActionPackUsedColorsExecute();
 
     // The focused colour and the RGB/HSB/web controls that follow it, the
     // contrast tab's bars (suDlgFloatingPaletteColor.cpp).
@@ -339,6 +345,20 @@ public:
     // Cancel, and answers true for OK. The window's own dialog unless replaced.
     std::function<bool(int index)> EditSingleColor;
 
+    // ---- Making room: merging similar colours and packing the used ones
+    //      (suDlgFloatingPaletteRoom.cpp)
+    // Why the two commands cannot run now ("" when they can): the pixels can
+    // follow only with Remap on, the usage counted over every frame that uses
+    // the palette, and every such frame written on OK.
+    std::string RoomCommandsMissing() const;
+    void UpdateRoomCommands();
+    // Merges the groups into their kept entries: pixels redirected, the taken
+    // entries black and unused, their counts joining the kept one's.
+    void MergeColorGroups(const TColorGroups& groups);
+    // Opens the merge dialog; it answers OK or Cancel. The window's own
+    // dialog run unless replaced (a test's).
+    std::function<TModalResult(TDlgMergeSimilarColors& dialog)> RunMergeDialog;
+
     // ---- Palette files and the clipboard (suDlgFloatingPaletteFiles.cpp)
     // Loads a palette file into the first entries as one step; false, with a
     // message naming the file, when it cannot be read or is no palette.
@@ -414,6 +434,9 @@ private:
     void CommitColorAdjustment();
     void ApplyTransform(const char* name, const std::function<void()>& transform);
     void SortBy(SortKind kind);
+    SelectionFlags LoadedColorsKept() const;
+    SelectionFlags SelectedOrAll() const;
+    void ShowUsageMarks();
 
     int32_t DragAnchor = -1;
     int32_t DragStartOffset = 0;

@@ -6,6 +6,7 @@
 #include "editor/suDlgEditSingleColor.h"
 #include "history/hiColorPaletteOperation.h"
 #include "host/suProjectEntry.h"
+#include "palette/apColorGroups.h"
 
 // Selection and drag editing on the grid, the Edit tab's actions, the mode tabs,
 // the history list and the channel depth step.
@@ -462,6 +463,7 @@ void TDlgFloatingPalette::btnOkCEClick() {
     RefreshHistoryList();
 
     Statistics.ApplyMapping(map, Display.ShownPalette, moveMode == TPaletteEditDisplay::kMoveAndBlacken);
+    FollowIndexMap(WorkingPalette->Redirects, map, moveMode == TPaletteEditDisplay::kMoveAndBlacken);
     Display.ApplyMove();
 
     WorkingPalette->SetPalette(Display.ShownPalette.Entries());
@@ -514,6 +516,7 @@ void TDlgFloatingPalette::UpdateEditButtons() {
     ActionGrayColors.SetEnabled(selected);
     ActionInvertColors.SetEnabled(selected);
     ActionBlacken.SetEnabled(selected);
+    UpdateRoomCommands();
 }
 
 // ---- Transforms and sorts
@@ -539,6 +542,7 @@ void TDlgFloatingPalette::ActionFlipColorsExecute() {
         else
             WorkingPalette->FlipSelection(Display.GetSelectionFlags(), 16, map);
         Statistics.ApplyMapping(map, *WorkingPalette, false);
+        FollowIndexMap(WorkingPalette->Redirects, map, false);
     });
 }
 
@@ -594,6 +598,7 @@ void TDlgFloatingPalette::SortBy(SortKind kind) {
     WorkingPalette->SortColors(range ? Display.SelectionStart : -1, range ? Display.SelectionEnd : -1,
                                Display.GetSelectionFlags(), kind, counts, map);
     Statistics.ApplyMapping(map, *WorkingPalette, false);
+    FollowIndexMap(WorkingPalette->Redirects, map, false);
     RefreshHistoryList();
     RefreshPaletteGrid();
     StartUpdateTimer();

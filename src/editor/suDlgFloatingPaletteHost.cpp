@@ -162,6 +162,7 @@ bool TDlgFloatingPalette::LoadProject() {
     FocusColor(foreground >= 0 && foreground < kPaletteEntries ? foreground : 0);
 
     Session.LoadFinished();
+    UpdateRoomCommands();
     StartUpdateTimer();
     return true;
 }
@@ -262,6 +263,7 @@ void TDlgFloatingPalette::MarkPartialUsage() {
         action->SetEnabled(false);
         action->SetHint(why);
     }
+    UpdateRoomCommands();
 }
 
 void TDlgFloatingPalette::StartUpdateTimer() {
@@ -304,6 +306,7 @@ bool TDlgFloatingPalette::CommitsAllFrames() const {
 
 void TDlgFloatingPalette::ActionApplyToAllFramesExecute() {
     ActionApplyToAllFrames.SetChecked(!ActionApplyToAllFrames.Checked());
+    UpdateRoomCommands();
 }
 
 // While the frames are saved the window paints and shows its progress, but
@@ -392,6 +395,7 @@ void TDlgFloatingPalette::ActionRemapPerceptualExecute() {
 void TDlgFloatingPalette::checkBoxRemapClick() {
     if (!checkBoxRemap.Checked())
         Session.UndoRemap();
+    UpdateRoomCommands();
     StartUpdateTimer();
 }
 

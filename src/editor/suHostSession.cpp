@@ -120,7 +120,7 @@ bool THostSession::PushEditedFrame() {
     TFrameBitmap8& frame = HostLink->Frame;
     if (IsRemapOn && IsRemapOn()) {
         BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        if (!frame.remapColors(RemapIndex()))
+        if (!frame.remapColors(RemapIndex(), m_restoringLoaded ? nullptr : WorkingPalette->Redirects.data()))
             m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     }
     RecordPushedPalette(frame.Palette());
@@ -170,6 +170,7 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
     commit.Remap = IsRemapOn && IsRemapOn();
     commit.NearestIndex = &RemapIndex();
+    commit.Redirects = WorkingPalette->Redirects;
     commit.PushOpenFrame = [this] {
         if (m_hostFrameLost) {
             if (!HostLink->GotoFrame(m_editedFrame))
@@ -217,14 +218,16 @@ bool THostSession::CommitFinalFrame() {
 }
 
 // Any close other than OK gives the host back the frame as loaded, pixels and
-// palette; with "Remap" on the remap finds no changed entry. After the host
-// fell silent nothing more is sent.
+// palette; with "Remap" on the remap finds no changed entry, and the edits'
+// redirects are not applied. After the host fell silent nothing more is sent.
 void THostSession::RestoreLoadedFrame() {
     if (m_hostSilent || !CurrentProject)
         return;
     BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), true);
     BeginClosingPush();
+    m_restoringLoaded = true;
     CommitFrame();
+    m_restoringLoaded = false;
     EndClosingPush();
 }
 

@@ -21,7 +21,8 @@
 // for the host: a preview that comes due meanwhile is owed and sent when the
 // push ends, a close is put off until then, and a host that stays silent
 // through a close ends the run. It previews the working palette
-// (WorkingPalette) into the loaded project (CurrentProject); the window asks
+// (WorkingPalette), with its redirect table, into the loaded project
+// (CurrentProject); the window asks
 // it for everything else through its handlers and answers its three questions.
 // The commit across an animation (CommitAllFrames) pushes the open frame as
 // the single-frame commit does and leaves the other frames to a
@@ -105,6 +106,7 @@ private:
     int32_t m_editedFrame = 0;
     bool m_hostSilent = false;
     bool m_closePending = false;
+    bool m_restoringLoaded = false;
     std::function<void()> m_pendingClose;
     IEventLoop::TTimerId m_silenceTimer = 0;
     // The colours of every palette pushed in this run, as 64-bit digests: a

@@ -39,6 +39,22 @@ void PutDepth(const TColorPaletteOperation::TDepthSnapshot& from, TRGBPalette& p
     palette.StretchRgbChannels = from.StretchRgbChannels;
 }
 
+void TakeRedirects(const TRGBPalette& palette, TColorPaletteOperation::TRedirectSnapshot& to) {
+    std::memset(&to, 0, sizeof to);
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const int32_t target = palette.Redirects[i];
+        if (target < 0 || target >= kPaletteEntries)
+            continue;
+        to.Into[i] = static_cast<uint8_t>(target);
+        to.Redirected[i / 8] = static_cast<uint8_t>(to.Redirected[i / 8] | 1 << (i % 8));
+    }
+}
+
+void PutRedirects(const TColorPaletteOperation::TRedirectSnapshot& from, TRGBPalette& palette) {
+    for (int i = 0; i < kPaletteEntries; ++i)
+        palette.Redirects[i] = (from.Redirected[i / 8] >> (i % 8) & 1) != 0 ? from.Into[i] : -1;
+}
+
 } // namespace
 
 TColorPaletteOperation::TColorPaletteOperation(TOperationHistory* history, std::string name)
@@ -59,6 +75,7 @@ void TColorPaletteOperation::RecordState(TRGBPalette* palette, TBitmapStatistics
     TakeStatistics(*Statistics, StatisticsBefore);
     SelectionBefore = Display->SaveSelection();
     TakeDepth(*Palette, DepthBefore);
+    TakeRedirects(*Palette, RedirectsBefore);
     if (History != nullptr)
         History->Add(this);
 }
@@ -79,6 +96,8 @@ bool TColorPaletteOperation::Undo() {
         Display->RestoreSelection(SelectionBefore);
     TakeDepth(*Palette, DepthAfter);
     PutDepth(DepthBefore, *Palette);
+    TakeRedirects(*Palette, RedirectsAfter);
+    PutRedirects(RedirectsBefore, *Palette);
     m_undone = true;
     return true;
 }
@@ -91,6 +110,7 @@ bool TColorPaletteOperation::Redo() {
         return true;
     Palette->SetPalette(PaletteAfter);
     PutDepth(DepthAfter, *Palette);
+    PutRedirects(RedirectsAfter, *Palette);
     PutStatistics(StatisticsAfter, *Statistics);
     if (ModeAtUndo == SelectionBefore.SelectionMode)
         Display->RestoreSelection(SelectionAfter);

@@ -9,7 +9,8 @@
 class TBitmapStatistics;
 
 // A recorded palette change: full snapshots of the palette entries, the usage
-// statistics, the grid selection and the channel depth from before the change
+// statistics, the grid selection, the channel depth and the pixel redirects
+// from before the change
 // and, once undone, from after it. Undo and Redo put those snapshots back.
 class TColorPaletteOperation : public TProcessedOperation {
 public:
@@ -23,6 +24,12 @@ public:
         int32_t GreenBits;
         int32_t BlueBits;
         bool StretchRgbChannels;
+    };
+    // The redirect table: each entry's target and, one bit an entry, whether
+    // it has one (a byte a target keeps the step small).
+    struct TRedirectSnapshot {
+        uint8_t Into[kPaletteEntries];
+        uint8_t Redirected[kPaletteEntries / 8];
     };
 
     TColorPaletteOperation(TOperationHistory* history, std::string name);
@@ -44,6 +51,8 @@ public:
     uint8_t ModeAtUndo = 0;
     TDepthSnapshot DepthBefore = {};
     TDepthSnapshot DepthAfter = {};
+    TRedirectSnapshot RedirectsBefore = {};
+    TRedirectSnapshot RedirectsAfter = {};
 
 private:
     bool m_recorded = false;

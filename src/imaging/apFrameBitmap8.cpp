@@ -134,14 +134,22 @@ void TFrameBitmap8::CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool w
 // The table maps each old index to the new one. Unchanged entries keep their
 // pixels even when another entry now holds the same colour; changed ones go to
 // the entry nearest to their old colour, so a moved colour takes its pixels
-// along. Only the flags byte differing does not count as a change. A look-up
+// along. An entry the redirect table names goes to its target instead, with
+// no search: merged and packed entries take their pixels where the editor
+// put them, even when another entry is nearer or the colour did not change.
+// Only the flags byte differing does not count as a change. A look-up
 // that cannot be set up leaves the frame as it was; telling the user is the
 // window's part, since only it knows how.
-bool TFrameBitmap8::remapColors(INearestColorIndex& nearestIndex) {
+bool TFrameBitmap8::remapColors(INearestColorIndex& nearestIndex, const int32_t* redirects) {
     uint32_t colors[kEntries];
     uint8_t changed[kEntries];
     int changedCount = 0;
+    bool redirected = false;
     for (int i = 0; i < kEntries; ++i) {
+        if (redirects != nullptr && redirects[i] >= 0 && redirects[i] < kEntries) {
+            redirected = redirected || redirects[i] != i;
+            continue;
+        }
         const uint8_t* old = m_sourcePalette + i * 4;
         if (!SameRGB(old, m_palette + i * 4)) {
             changed[changedCount] = static_cast<uint8_t>(i);
@@ -149,17 +157,20 @@ bool TFrameBitmap8::remapColors(INearestColorIndex& nearestIndex) {
             ++changedCount;
         }
     }
-    if (changedCount == 0)
+    if (changedCount == 0 && !redirected)
         return true;
 
     uint8_t nearest[kEntries];
-    if (!nearestIndex.FindNearest(m_palette, colors, changedCount, nearest))
+    if (changedCount > 0 && !nearestIndex.FindNearest(m_palette, colors, changedCount, nearest))
         return false;
     uint8_t table[kEntries];
     for (int i = 0; i < kEntries; ++i)
         table[i] = static_cast<uint8_t>(i);
     for (int c = 0; c < changedCount; ++c)
         table[changed[c]] = nearest[c];
+    for (int i = 0; redirected && i < kEntries; ++i)
+        if (redirects[i] >= 0 && redirects[i] < kEntries)
+            table[i] = static_cast<uint8_t>(redirects[i]);
 
     // Rows carry no padding, so all rows form one run.
     if (m_pixels.Data() != nullptr)

@@ -22,7 +22,9 @@ void ClipRect(TFrameRect& rect, const TFrameRect& bounds);
 // indices were laid down against (SourcePalette). Both are 256 entries of red,
 // green, blue, flags. Frames are at most kMaxWidth pixels wide; PixelCount is
 // the number of pixel bytes actually held. remapColors asks the caller's
-// nearest-entry service and answers false when it could not be used.
+// nearest-entry service and answers false when it could not be used; an entry
+// named in the redirect table (256 targets, -1 where none) sends its pixels
+// to its target whatever the colours, before any nearest search.
 class TFrameBitmap8 {
 public:
     static constexpr int kPaletteBytes = 1024;
@@ -52,7 +54,7 @@ public:
     int WriteRow(const uint8_t* source, int x, int y, int count);
     void CopyRect(TFrameBitmap8& destination, TFrameRect rect, bool withPalettes) const;
 
-    bool remapColors(INearestColorIndex& nearestIndex);
+    bool remapColors(INearestColorIndex& nearestIndex, const int32_t* redirects = nullptr);
 
 private:
     int32_t RowOffset(int x, int y) const;

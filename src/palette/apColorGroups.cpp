@@ -65,3 +65,28 @@ IndexMap PackUsedColors(const SelectionFlags& positions, const SelectionFlags& u
         map[taking[k]] = from[k];
     return map;
 }
+
+void FollowIndexMap(IndexMap& redirects, const IndexMap& map, bool clearSources) {
+    for (int32_t& target : redirects) {
+        if (target < 0 || target >= kPaletteEntries)
+            continue;
+        const int32_t t = target;
+        int32_t went = -1;
+        for (int k = 0; k < kPaletteEntries && went < 0; ++k)
+            if (k != t && map[k] == t)
+                went = k;
+        const bool overwritten = map[t] >= 0 && map[t] != t;
+        if (went >= 0 && (overwritten || clearSources))
+            target = went;
+        else if (overwritten)
+            target = -1;
+    }
+}
+
+void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const SelectionFlags& holding) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const int32_t home = redirects[i] >= 0 ? redirects[i] : (holding[i] ? i : -1);
+        if (home >= 0 && home < kPaletteEntries && destination[home] >= 0)
+            redirects[i] = destination[home];
+    }
+}

@@ -24,3 +24,19 @@ TColorGroups GroupSimilarColors(const TRGBPalette& palette, const UsageCounts& c
 // in theirs. For each position the index whose colour now stands there (the
 // map of the sorts; -1 where nothing takes part).
 IndexMap PackUsedColors(const SelectionFlags& positions, const SelectionFlags& used);
+
+// The redirect table (loaded index -> current index, -1 where the remap goes
+// by colour) through a reordering of the palette: map names for each position
+// the index whose colour now stands there (-1: keeps its own), as the drags,
+// flips and sorts give it. A redirected entry follows its target's colour to
+// where it went; with clearSources (a move that blackens what it left) a
+// colour that was taken away leaves its old place even if nothing else came.
+// A target whose colour was overwritten and went nowhere loses its redirect:
+// the remap then finds the pixels' old colour by search.
+void FollowIndexMap(IndexMap& redirects, const IndexMap& map, bool clearSources);
+
+// Sends pixels on purpose: every loaded entry whose pixels now lie on a
+// position p with destination[p] >= 0 is redirected there. The pixels lie on
+// the entry's redirect target, or, without one, on the entry itself when
+// holding says so (its colour is still the loaded one).
+void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const SelectionFlags& holding);

@@ -29,6 +29,7 @@ void ForceExtendedPrecision() {
 }
 
 TRGBPalette::TRGBPalette() {
+    Redirects.fill(-1);
     for (int i = 0; i < kPaletteEntries; ++i) {
         m_entries[i * 4 + 0] = static_cast<uint8_t>(i);
         m_entries[i * 4 + 1] = static_cast<uint8_t>(i);

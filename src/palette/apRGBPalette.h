@@ -90,6 +90,12 @@ public:
     int BlueBits = 8;
     bool StretchRgbChannels = false;
 
+    // Where the pixels of each loaded entry now go (loaded index -> current
+    // index), or -1 where the remap decides by colour. Set by the commands
+    // that move pixels on purpose (merging, packing) and carried along by
+    // every later reordering.
+    IndexMap Redirects;
+
 private:
     static bool IsValidIndex(int index) { return index >= 0 && index < kPaletteEntries; }
 

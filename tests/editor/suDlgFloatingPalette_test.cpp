@@ -82,7 +82,10 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "Remap by perceived color",
                                            "-",
                                            "Load palette...",
-                                           "Save palette as..."};
+                                           "Save palette as...",
+                                           "-",
+                                           "Merge similar colors...",
+                                           "Pack used colors"};
     EXPECT_EQ(Captions(form.PopupMenuColorEdit.Items()), edit);
     EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[19]->ShortCutText(), "Ctrl+O");
     EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[20]->ShortCutText(), "Ctrl+S");
