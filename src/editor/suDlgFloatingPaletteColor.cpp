@@ -31,8 +31,7 @@ int BarValue(int range, int width, int x) {
 
 // Each column gets the colour the slider would give there; row 0 is drawn and
 // copied onto the others, so a bar costs one colour per column.
-template <typename TColumnColor>
-void DrawBar(TImage& bar, int range, TColumnColor columnColor) {
+template <typename TColumnColor> void DrawBar(TImage& bar, int range, TColumnColor columnColor) {
     TPixelImage& picture = bar.Picture();
     const int w = picture.Width();
     uint32_t* row = picture.Pixels();
@@ -226,7 +225,8 @@ void TDlgFloatingPalette::ChangeRGBChannel(TScrollBar& slider, int bits, int cha
     const int index = Display.GetFocusedIndex();
     if (!WorkingPalette || index < 0)
         return;
-    const int value = CurrentProject ? StepChannelValue(slider.Tag(), slider.Position(), bits) : slider.Position();
+    const int value =
+        CurrentProject ? StepChannelValue(slider.Tag(), slider.Position(), bits) : slider.Position();
     slider.SetTag(slider.Position());
     SetRGBChannel(slider, channel, value);
 }
@@ -334,7 +334,8 @@ void TDlgFloatingPalette::FinishColorEdit() {
             WorkingPalette->GetRGB(EnteredIndex, r, g, b);
         const bool colorChanged = r != EnteredColor.r || g != EnteredColor.g || b != EnteredColor.b;
         if (EnteredSlider->Position() != EnteredPosition || colorChanged) {
-            const bool rgb = EnteredSlider == &RScroll || EnteredSlider == &GScroll || EnteredSlider == &BScroll;
+            const bool rgb =
+                EnteredSlider == &RScroll || EnteredSlider == &GScroll || EnteredSlider == &BScroll;
             RecordColorEdit(rgb ? "Change color (RGB)" : "Change color (HSB)");
         }
     }

@@ -13,8 +13,8 @@ namespace {
 
 // The formats that can be written, in the order of the save dialog's filter.
 const PaletteFileFormat kSaveFormats[] = {
-    PaletteFileFormat::pfJascPal,  PaletteFileFormat::pfGimp,     PaletteFileFormat::pfAdobeTable,
-    PaletteFileFormat::pfRiffPal,  PaletteFileFormat::pfPaintNet, PaletteFileFormat::pfHexList,
+    PaletteFileFormat::pfJascPal, PaletteFileFormat::pfGimp,     PaletteFileFormat::pfAdobeTable,
+    PaletteFileFormat::pfRiffPal, PaletteFileFormat::pfPaintNet, PaletteFileFormat::pfHexList,
 };
 constexpr int kSaveFormatCount = static_cast<int>(sizeof(kSaveFormats) / sizeof(kSaveFormats[0]));
 
@@ -73,7 +73,8 @@ void TDlgFloatingPalette::ActionSavePaletteExecute() {
     dialog.OverwritePrompt = true;
     if (!dialog.Execute())
         return;
-    const int chosen = dialog.FilterIndex >= 1 && dialog.FilterIndex <= kSaveFormatCount ? dialog.FilterIndex : 1;
+    const int chosen =
+        dialog.FilterIndex >= 1 && dialog.FilterIndex <= kSaveFormatCount ? dialog.FilterIndex : 1;
     SavePaletteFile(dialog.FileName, kSaveFormats[chosen - 1]);
 }
 
@@ -88,13 +89,15 @@ bool TDlgFloatingPalette::LoadPaletteFile(const std::string& path) {
     std::vector<uint8_t> data;
     std::string error;
     if (!Platform->FileSystem->ReadFileHead(path, kMaxPaletteFileBytes + 1, data, error)) {
-        Platform->MessageBox->Show("Cannot read the palette file \"" + path + "\": " + error, TMessageIcon::Error);
+        Platform->MessageBox->Show("Cannot read the palette file \"" + path + "\": " + error,
+                                   TMessageIcon::Error);
         return false;
     }
     const TPaletteFileContent content = ReadPaletteFile(data.data(), data.size());
     if (!content.Ok() || content.Colors.empty()) {
         const std::string what = content.Ok() ? std::string("it holds no colors.") : content.Error;
-        Platform->MessageBox->Show("Cannot load the palette file \"" + path + "\": " + what, TMessageIcon::Error);
+        Platform->MessageBox->Show("Cannot load the palette file \"" + path + "\": " + what,
+                                   TMessageIcon::Error);
         return false;
     }
 
@@ -110,8 +113,8 @@ bool TDlgFloatingPalette::LoadPaletteFile(const std::string& path) {
 
     const std::string count = std::to_string(content.Colors.size());
     if (content.HadMoreColors())
-        lblColorDetails.SetCaption("Loaded the first " + count + " of " + std::to_string(content.FileColorCount) +
-                                   " colors from " + BaseName(path));
+        lblColorDetails.SetCaption("Loaded the first " + count + " of " +
+                                   std::to_string(content.FileColorCount) + " colors from " + BaseName(path));
     else
         lblColorDetails.SetCaption("Loaded " + count + " colors from " + BaseName(path));
     return true;
@@ -138,7 +141,8 @@ bool TDlgFloatingPalette::SavePaletteFile(const std::string& path, PaletteFileFo
         WritePaletteFile(target.Format, WorkingPalette->Entries(), StemName(target.FileName));
     const std::string temporary = target.FileName + kTemporarySuffix;
     std::string error;
-    if (!files.WriteNewFile(temporary, bytes, error) || !files.RenameOver(temporary, target.FileName, error)) {
+    if (!files.WriteNewFile(temporary, bytes, error) ||
+        !files.RenameOver(temporary, target.FileName, error)) {
         files.RemoveFile(temporary);
         Platform->MessageBox->Show("Cannot save the palette file \"" + target.FileName + "\": " + error,
                                    TMessageIcon::Error);
@@ -169,8 +173,8 @@ void TDlgFloatingPalette::ActionCopyColorExecute() {
         Platform->Clipboard->PutBlock(kClipboardFormatText, text.size() + 1, [&](uint8_t* block, size_t) {
             std::memcpy(block, text.c_str(), text.size() + 1);
         });
-    lblColorDetails.SetCaption(status == TClipboardStatus::Ok ? "Copied " + text
-                                                              : "Kept " + text + " (cannot open the clipboard)");
+    lblColorDetails.SetCaption(
+        status == TClipboardStatus::Ok ? "Copied " + text : "Kept " + text + " (cannot open the clipboard)");
 }
 
 // Text on the clipboard that is no colour is refused; with no text there at

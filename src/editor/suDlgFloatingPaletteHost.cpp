@@ -141,6 +141,7 @@ bool TDlgFloatingPalette::LoadProject() {
     CurrentProject->SetInitialPalette(frame, link.Frame.Palette());
     CurrentProject->SetCurrentPalette(frame, link.Frame.Palette());
     WorkingPalette->SetPalette(link.Frame.Palette());
+    WorkingPalette->Redirects.fill(-1);
     WorkingPalette->RedBits = ChannelRedBits;
     WorkingPalette->GreenBits = ChannelGreenBits;
     WorkingPalette->BlueBits = ChannelBlueBits;

@@ -34,9 +34,7 @@ struct TRoomSnapshot {
 // usage counted is that frame's alone.
 std::string TDlgFloatingPalette::RoomCommandsMissing() const {
     std::string missing;
-    const auto add = [&missing](const std::string& what) {
-        missing += (missing.empty() ? "" : "; ") + what;
-    };
+    const auto add = [&missing](const std::string& what) { missing += (missing.empty() ? "" : "; ") + what; };
     if (!checkBoxRemap.Checked())
         add("Remap is off");
     if (!UsageGathered)
@@ -57,7 +55,8 @@ void TDlgFloatingPalette::UpdateRoomCommands() {
     if (missing.empty()) {
         ActionMergeSimilarColors.SetHint(
             "Merge colors that look alike into one entry each; their pixels go with them");
-        ActionPackUsedColors.SetHint("Move the used colors to the front, the free entries into one block behind");
+        ActionPackUsedColors.SetHint(
+            "Move the used colors to the front, the free entries into one block behind");
     } else {
         ActionMergeSimilarColors.SetHint("Not available: " + missing);
         ActionPackUsedColors.SetHint("Not available: " + missing);

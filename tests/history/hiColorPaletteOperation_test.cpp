@@ -29,12 +29,14 @@ struct TEditorState {
     int SelectionMode;
     int RedBits, GreenBits, BlueBits;
     bool Stretch;
+    IndexMap Redirects;
 
     bool operator==(const TEditorState& o) const {
         return Entries == o.Entries && Counts == o.Counts && Used == o.Used && Unused == o.Unused &&
                SelectionStart == o.SelectionStart && SelectionEnd == o.SelectionEnd &&
                Selection == o.Selection && SelectionMode == o.SelectionMode && RedBits == o.RedBits &&
-               GreenBits == o.GreenBits && BlueBits == o.BlueBits && Stretch == o.Stretch;
+               GreenBits == o.GreenBits && BlueBits == o.BlueBits && Stretch == o.Stretch &&
+               Redirects == o.Redirects;
     }
 };
 
@@ -43,6 +45,7 @@ protected:
     void SetUp() override {
         for (int i = 0; i < kPaletteEntries; ++i)
             palette.SetRGB(i, i, (i * 7) & 0xFF, 255 - i);
+        palette.Redirects[5] = 6;
         for (int i = 0; i < kPaletteEntries; ++i)
             statistics.Counts[i] = i % 3 == 0 ? 0 : i * 10;
         RecomputeUsed();
@@ -61,7 +64,8 @@ protected:
         return &op;
     }
 
-    // A change touching all four companions, as the editing actions do.
+    // A change touching every companion, as the editing actions do; the
+    // redirects include targets 0 and 255 and one taken away.
     void ChangeEverything(int seed) {
         for (int i = 0; i < kPaletteEntries; ++i)
             palette.SetRGB(i, (i + seed) & 0xFF, seed & 0xFF, i);
@@ -73,6 +77,10 @@ protected:
         palette.GreenBits = 6;
         palette.BlueBits = 4;
         palette.StretchRgbChannels = true;
+        palette.Redirects[seed & 0xFF] = 0;
+        palette.Redirects[3] = 255;
+        palette.Redirects[4] = seed & 0x7F;
+        palette.Redirects[5] = -1;
     }
 
     TEditorState State() const {
@@ -88,7 +96,8 @@ protected:
                 palette.RedBits,
                 palette.GreenBits,
                 palette.BlueBits,
-                palette.StretchRgbChannels};
+                palette.StretchRgbChannels,
+                palette.Redirects};
     }
 
     std::vector<int> SelectedIndices() const {

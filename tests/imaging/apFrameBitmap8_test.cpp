@@ -325,6 +325,51 @@ TEST_F(FrameRemap, PixelsFollowMovedAndRecolouredEntries) {
     }
 }
 
+// A redirected entry's pixels go to its target with no search: entry 20 is
+// blackened and its colour now stands at 21, yet its pixels go to 30; 40
+// keeps its colour and still moves to 41; 50 is redirected to itself and
+// keeps its pixels though its colour changed. The rest remap as without a
+// table: 5, recoloured, goes by search to 6, which now holds its colour.
+TEST_F(FrameRemap, RedirectedEntriesGoWhereTheTableSays) {
+    std::vector<uint8_t> before = DistinctPalette();
+    TFrameBitmap8 frame;
+    MakeRemapFrame(frame, before, 256, 2);
+    std::vector<uint8_t> after = before;
+    std::memcpy(&after[21 * 4], &before[20 * 4], 3);
+    SetEntry(after.data(), 20, 0, 0, 0);
+    SetEntry(after.data(), 50, 1, 2, 3);
+    std::memcpy(&after[6 * 4], &before[5 * 4], 3);
+    SetEntry(after.data(), 5, 9, 9, 9);
+    frame.SetPalette(after.data(), false);
+    int32_t redirects[256];
+    std::fill(std::begin(redirects), std::end(redirects), -1);
+    redirects[20] = 30;
+    redirects[40] = 41;
+    redirects[50] = 50;
+
+    TCountingNearestIndex service;
+    ASSERT_TRUE(frame.remapColors(service, redirects));
+    EXPECT_EQ(service.Calls, 1);
+    const std::pair<int, int> moves[] = {{20, 30}, {40, 41}, {50, 50}, {5, 6},
+                                         {0, 0},   {30, 30}, {41, 41}, {255, 255}};
+    for (const auto& [from, to] : moves)
+        EXPECT_EQ(frame.PixelData()[from], to) << "pixel " << from;
+
+    // With no entry changed a table that moves pixels still applies; a table
+    // of self-redirects alone asks nothing and moves nothing.
+    TFrameBitmap8 same;
+    MakeRemapFrame(same, before, 256, 1);
+    std::fill(std::begin(redirects), std::end(redirects), -1);
+    redirects[7] = 7;
+    ASSERT_TRUE(same.remapColors(service, redirects));
+    EXPECT_EQ(same.PixelData()[7], 7);
+    redirects[8] = 9;
+    ASSERT_TRUE(same.remapColors(service, redirects));
+    EXPECT_EQ(same.PixelData()[8], 9);
+    EXPECT_EQ(same.PixelData()[10], 10);
+    EXPECT_EQ(service.Calls, 1);
+}
+
 TEST_F(FrameRemap, WholeFrameIsRemappedAtAnySize) {
     const int sizes[][2] = {{1, 1}, {TFrameBitmap8::kMaxWidth, 2}, {13, 7}};
     for (const auto& size : sizes) {

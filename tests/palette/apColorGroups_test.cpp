@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -86,4 +87,74 @@ TEST(ColorGroups, PackIsAStablePartition) {
     const IndexMap some = PackUsedColors(Only({2, 4, 6, 9}), used);
     EXPECT_EQ(std::vector<int>(some.begin(), some.begin() + 10),
               (std::vector<int>{-1, -1, 4, -1, 9, -1, 2, -1, -1, 6}));
+}
+
+// Near black the eye tells small steps apart: black and (1, 1, 1) lie about
+// 0.067 apart, so they merge only towards the bar's end.
+TEST(ColorGroups, NearBlackMergesOnlyAtTheLargestTolerance) {
+    TRGBPalette palette;
+    palette.SetRGB(0, 0, 0, 0);
+    palette.SetRGB(1, 1, 1, 1);
+    UsageCounts counts{};
+    counts[1] = 3;
+    EXPECT_EQ(GroupSimilarColors(palette, counts, Only({0, 1}), 0.02).Merging, 0);
+    const TColorGroups largest = GroupSimilarColors(palette, counts, Only({0, 1}), 0.10);
+    EXPECT_EQ(IntoOf(largest, 0, 1), (std::vector<int>{1, -1}));
+}
+
+// The redirect table through the reorderings: each case starts from 3 -> 5
+// (entry 3's pixels lie on 5) and 7 -> 7.
+TEST(ColorGroups, RedirectsFollowTheirTargetThroughReorderings) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> map; // position <- index whose colour now stands there
+        bool clearSources;
+        int three, seven; // the targets afterwards
+    };
+    const Case cases[] = {
+        {"swap 5 and 9", {{5, 9}, {9, 5}}, false, 9, 7},
+        {"copy 5 onto 9: 5 keeps its colour", {{9, 5}}, false, 5, 7},
+        {"move 5 to 9 and blacken 5", {{9, 5}}, true, 9, 7},
+        {"copy 2 onto 5: the colour is gone", {{5, 2}}, false, -1, 7},
+        {"reverse 0..9",
+         {{0, 9}, {1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}, {9, 0}},
+         false,
+         4,
+         2},
+        {"elsewhere", {{20, 21}, {21, 20}}, false, 5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IndexMap redirects;
+        redirects.fill(-1);
+        redirects[3] = 5;
+        redirects[7] = 7;
+        IndexMap map;
+        map.fill(-1);
+        for (const auto& [position, from] : c.map)
+            map[position] = from;
+        FollowIndexMap(redirects, map, c.clearSources);
+        EXPECT_EQ(redirects[3], c.three);
+        EXPECT_EQ(redirects[7], c.seven);
+        EXPECT_EQ(std::count(redirects.begin(), redirects.end(), -1), 254 + (c.three == -1));
+    }
+}
+
+// Pixels sent on purpose: those on a moved position go with it, whether they
+// got there by a redirect or lie on their own entry; an entry whose colour
+// changed (not holding) has no pixels of its own to send.
+TEST(ColorGroups, RedirectPixelsSendsWhatLiesOnAPosition) {
+    IndexMap redirects;
+    redirects.fill(-1);
+    redirects[3] = 5;
+    SelectionFlags holding = All();
+    holding[6] = false;
+    IndexMap destination;
+    destination.fill(-1);
+    destination[5] = 1;
+    destination[4] = 2;
+    destination[6] = 0;
+    RedirectPixels(redirects, destination, holding);
+    EXPECT_EQ(std::vector<int>(redirects.begin(), redirects.begin() + 8),
+              (std::vector<int>{-1, -1, -1, 1, 2, 1, -1, -1}));
 }
