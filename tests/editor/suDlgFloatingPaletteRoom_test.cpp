@@ -1,0 +1,366 @@
+#include "editor/suDlgFloatingPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/suDlgMergeSimilarColors.h"
+#include "hsFakeHost.h"
+#include "palette/apColorGroups.h"
+#include "tsWindowOverFakeHost.h"
+
+namespace {
+
+constexpr int kWidth = 16;
+constexpr int kHeight = 4;
+constexpr int kEditedFrame = 2;
+
+// Three frames sharing one palette with duplicates and near colours: 30 and
+// 31 repeat 10's grey, 40 lies near it, 41 nearer to 40 than 10 is but too
+// far from 10 to merge; 50 and 51 are both pure black. The rest are spread.
+class DlgFloatingPaletteRoom : public TWindowOverFakeHost {
+protected:
+    void StartHost() {
+        options.ScrollPosition = kEditedFrame;
+        model = std::make_unique<THostModel>(options, clipboard);
+        for (int i = 0; i < kPaletteEntries; ++i)
+            SetOriginal(i, (i * 53) & 0xFF, (i * 97) & 0xFF, (i * 193) & 0xFF);
+        for (int i : {10, 30, 31})
+            SetOriginal(i, 100, 100, 100);
+        SetOriginal(40, 108, 100, 100);
+        SetOriginal(41, 114, 100, 100);
+        SetOriginal(50, 0, 0, 0);
+        SetOriginal(51, 0, 0, 0);
+        const std::vector<std::vector<int>> runs = {
+            // {index, pixels} pairs per frame
+            {10, 20, 30, 4, 40, 3, 41, 6, 50, 2, 51, 9, 12, 20},
+            {10, 10, 31, 5, 40, 4, 41, 5, 50, 3, 51, 7, 13, 30},
+            {30, 6, 40, 2, 41, 4, 50, 1, 60, 51},
+        };
+        for (const std::vector<int>& frameRuns : runs) {
+            std::vector<uint8_t> pixels;
+            for (size_t r = 0; r < frameRuns.size(); r += 2)
+                pixels.insert(pixels.end(), static_cast<size_t>(frameRuns[r + 1]),
+                              static_cast<uint8_t>(frameRuns[r]));
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+            model->AddFrame(kWidth, kHeight, pixels.data(), originalPalette);
+            originalFrames.push_back(pixels);
+        }
+        model->SetCurrentFrame(kEditedFrame);
+        host = std::make_unique<TFakeHost>(*model);
+        network.Server = host.get();
+        const TWindowHandle main = windows.AddWindow(0, options.Title, "TApplication");
+        windows.AddWindow(main, "", "TScrollBar", options.ScrollPosition);
+    }
+
+    // The window loaded beside the host with Remap and Preview on, on the
+    // Edit tab.
+    void Open() {
+        StartHost();
+        CreateForm();
+        ASSERT_TRUE(CurrentProject);
+        form->Show();
+        RunFor(300);
+        form->checkBoxRemap.SetChecked(true);
+        form->CheckBoxAutoUpdate.SetChecked(true);
+        ASSERT_TRUE(form->PageControlModes.SelectTabByUser(2));
+        RunFor(300);
+        ASSERT_TRUE(messages.Shown.empty());
+        std::memcpy(countsBefore, form->Statistics.Counts, sizeof countsBefore);
+    }
+
+    void SetOriginal(int i, int r, int g, int b) {
+        originalPalette[4 * i + 0] = static_cast<uint8_t>(r);
+        originalPalette[4 * i + 1] = static_cast<uint8_t>(g);
+        originalPalette[4 * i + 2] = static_cast<uint8_t>(b);
+        originalPalette[4 * i + 3] = 0;
+    }
+
+    TColorGroups GroupsOfLoaded(double tolerance) const {
+        TRGBPalette loaded;
+        loaded.SetPalette(originalPalette);
+        UsageCounts counts;
+        std::copy(std::begin(countsBefore), std::end(countsBefore), counts.begin());
+        SelectionFlags all;
+        all.fill(true);
+        return GroupSimilarColors(loaded, counts, all, tolerance);
+    }
+
+    // Runs "Merge similar colors..." with `work` while the dialog is shown.
+    void Merge(const std::function<TModalResult(TDlgMergeSimilarColors&)>& work) {
+        form->RunMergeDialog = work;
+        ASSERT_TRUE(form->ActionMergeSimilarColors.Enabled()) << form->ActionMergeSimilarColors.Hint();
+        form->ActionMergeSimilarColors.Execute();
+    }
+
+    // Every pixel of the frame shows the loaded colour of the entry its
+    // loaded entry merged into (its own where it did not merge).
+    void ExpectFrameLooksMerged(const TFrameBitmap8& frame, int32_t number, const TColorGroups& groups) {
+        SCOPED_TRACE(number);
+        const std::vector<uint8_t>& loaded = originalFrames[static_cast<size_t>(number - 1)];
+        ASSERT_EQ(frame.PixelCount(), static_cast<int32_t>(loaded.size()));
+        for (size_t p = 0; p < loaded.size(); ++p) {
+            const int kept = groups.Into[loaded[p]] >= 0 ? groups.Into[loaded[p]] : loaded[p];
+            ASSERT_EQ(std::memcmp(frame.Palette() + 4 * frame.PixelData()[p], originalPalette + 4 * kept, 3),
+                      0)
+                << "pixel " << p << " (loaded entry " << int(loaded[p]) << ")";
+        }
+    }
+
+    std::vector<std::string> History() const { return form->ListBoxOperationHistory.Items(); }
+    std::vector<uint8_t> Entries() const {
+        return std::vector<uint8_t>(WorkingPalette->Entries(), WorkingPalette->Entries() + kPaletteBytes);
+    }
+    std::vector<uint8_t> Loaded() const {
+        return std::vector<uint8_t>(originalPalette, originalPalette + kPaletteBytes);
+    }
+    static bool NoRedirects() {
+        for (int32_t target : WorkingPalette->Redirects)
+            if (target != -1)
+                return false;
+        return true;
+    }
+
+    std::unique_ptr<TFakeHost> host;
+    uint8_t originalPalette[TFrameBitmap8::kPaletteBytes] = {};
+    std::vector<std::vector<uint8_t>> originalFrames;
+    int32_t countsBefore[kPaletteEntries] = {};
+};
+
+double OklabDistance(const uint8_t* x, const uint8_t* y) {
+    double a[3], b[3];
+    TRGBPalette::RGBToOklab(x[0], x[1], x[2], a[0], a[1], a[2]);
+    TRGBPalette::RGBToOklab(y[0], y[1], y[2], b[0], b[1], b[2]);
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// Merge at the default tolerance, then pack, then OK: the host previews the
+// merge while the dialog is open, 40's pixels go to 10 though 41 is nearer,
+// the pure black 50 hands its pixels to 51 though its colour stays, the free
+// entries end up as one block behind the used ones, undo and redo of both
+// steps return exactly, and every frame the host holds looks as loaded but
+// for the merged shades.
+TEST_F(DlgFloatingPaletteRoom, MergeThenPackKeepsEveryFrameLooking) {
+    Open();
+    const TColorGroups groups = GroupsOfLoaded(0.02);
+    ASSERT_EQ(groups.Into[30], 10);
+    ASSERT_EQ(groups.Into[31], 10);
+    ASSERT_EQ(groups.Into[40], 10);
+    ASSERT_EQ(groups.Into[41], -1);
+    ASSERT_EQ(groups.Into[50], 51);
+    ASSERT_LT(OklabDistance(originalPalette + 4 * 40, originalPalette + 4 * 41),
+              OklabDistance(originalPalette + 4 * 40, originalPalette + 4 * 10));
+
+    int received = model->ReceivedFrames();
+    Merge([&](TDlgMergeSimilarColors& dialog) {
+        EXPECT_EQ(dialog.ToleranceScroll.Position(), 20);
+        EXPECT_EQ(dialog.LabelResult.Caption(), TDlgMergeSimilarColors::ResultLine(groups));
+        RunFor(150);
+        EXPECT_EQ(model->ReceivedFrames(), received + 1) << "the merge is previewed while the dialog is open";
+        ExpectFrameLooksMerged(model->Frame(kEditedFrame), kEditedFrame, groups);
+        return TModalResult::Ok;
+    });
+    EXPECT_EQ(History(), (std::vector<std::string>{"..", "Merge similar colors"}));
+    EXPECT_EQ(form->Statistics.Counts[10],
+              countsBefore[10] + countsBefore[30] + countsBefore[31] + countsBefore[40]);
+    EXPECT_EQ(form->Statistics.Counts[51], countsBefore[51] + countsBefore[50]);
+    for (int freed : {30, 31, 40, 50}) {
+        SCOPED_TRACE(freed);
+        EXPECT_EQ(WorkingPalette->GetColor(freed), 0u);
+        EXPECT_EQ(form->Statistics.Counts[freed], 0);
+        EXPECT_TRUE(form->Statistics.Unused[freed]);
+    }
+    const std::vector<uint8_t> merged = Entries();
+    const IndexMap mergedRedirects = WorkingPalette->Redirects;
+
+    form->ActionPackUsedColors.Execute();
+    EXPECT_EQ(History(), (std::vector<std::string>{"..", "Merge similar colors", "Pack used colors"}));
+    int used = 0;
+    while (used < kPaletteEntries && form->Statistics.Used[used])
+        ++used;
+    EXPECT_EQ(used, 6); // 10, 12, 13, 41, 51 and 60, in that order
+    for (int i = used; i < kPaletteEntries; ++i)
+        ASSERT_FALSE(form->Statistics.Used[i]) << "free entries form one block: " << i;
+    const std::vector<uint8_t> packed = Entries();
+    const int order[] = {10, 12, 13, 41, 51, 60};
+    for (int p = 0; p < used; ++p)
+        EXPECT_EQ(std::memcmp(packed.data() + 4 * p, originalPalette + 4 * order[p], 3), 0) << p;
+    const IndexMap packedRedirects = WorkingPalette->Redirects;
+
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Entries(), merged);
+    EXPECT_EQ(WorkingPalette->Redirects, mergedRedirects);
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Entries(), Loaded());
+    EXPECT_TRUE(NoRedirects());
+    EXPECT_EQ(std::vector<int32_t>(form->Statistics.Counts, form->Statistics.Counts + kPaletteEntries),
+              std::vector<int32_t>(countsBefore, countsBefore + kPaletteEntries));
+    form->ActionRedo.Execute();
+    form->ActionRedo.Execute();
+    EXPECT_EQ(Entries(), packed);
+    EXPECT_EQ(WorkingPalette->Redirects, packedRedirects);
+
+    received = model->ReceivedFrames();
+    form->btnOverallOk.Click();
+    EXPECT_EQ(form->ModalResult(), TModalResult::Ok);
+    EXPECT_EQ(model->ReceivedFrames(), received + 3);
+    for (int32_t f : {1, 2, 3}) {
+        for (int i = 0; i < kPaletteEntries; ++i)
+            ASSERT_EQ(std::memcmp(model->Frame(f).Palette() + 4 * i, packed.data() + 4 * i, 3), 0)
+                << f << ": " << i;
+        ExpectFrameLooksMerged(model->Frame(f), f, groups);
+    }
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+// Cancel after previewing the largest tolerance puts back entries, counts,
+// redirects and the host's frame; OK on a selection with nothing to merge
+// (10 and 41 lie too far apart) records nothing.
+TEST_F(DlgFloatingPaletteRoom, CancelAndNothingToMergeLeaveEverythingAsItWas) {
+    Open();
+    int received = model->ReceivedFrames();
+    Merge([&](TDlgMergeSimilarColors& dialog) {
+        dialog.ToleranceScroll.ScrollByUser(TScrollCode::Bottom);
+        EXPECT_EQ(dialog.Tolerance(), 0.1);
+        EXPECT_EQ(dialog.LabelResult.Caption(), TDlgMergeSimilarColors::ResultLine(GroupsOfLoaded(0.1)));
+        EXPECT_NE(Entries(), Loaded());
+        RunFor(150);
+        EXPECT_GT(model->ReceivedFrames(), received);
+        return TModalResult::Cancel;
+    });
+    EXPECT_EQ(Entries(), Loaded());
+    EXPECT_TRUE(NoRedirects());
+    EXPECT_EQ(std::vector<int32_t>(form->Statistics.Counts, form->Statistics.Counts + kPaletteEntries),
+              std::vector<int32_t>(countsBefore, countsBefore + kPaletteEntries));
+    EXPECT_EQ(History(), (std::vector<std::string>{".."}));
+    RunFor(150);
+    const TFrameBitmap8& shown = model->Frame(kEditedFrame);
+    EXPECT_EQ(std::memcmp(shown.PixelData(), originalFrames[kEditedFrame - 1].data(), kWidth * kHeight), 0);
+    for (int i = 0; i < kPaletteEntries; ++i)
+        ASSERT_EQ(std::memcmp(shown.Palette() + 4 * i, originalPalette + 4 * i, 3), 0) << i;
+
+    form->btnSingleSelectCE.Click();
+    form->Display.SetSelected(true, 10);
+    form->Display.SetSelected(true, 41);
+    Merge([&](TDlgMergeSimilarColors& dialog) {
+        EXPECT_EQ(dialog.LabelResult.Caption(), "0 colors merge into 0; 0 entries become free");
+        return TModalResult::Ok;
+    });
+    EXPECT_EQ(History(), (std::vector<std::string>{".."}));
+    EXPECT_EQ(Entries(), Loaded());
+}
+
+// A drag after a merge carries the redirected pixels along: 10, which took
+// 30, 31 and 40, is swapped with 13, and the merged pixels follow it there;
+// undoing the drag brings them back to 10.
+TEST_F(DlgFloatingPaletteRoom, ADragAfterAMergeMovesTheMergedPixels) {
+    Open();
+    const TColorGroups groups = GroupsOfLoaded(0.02);
+    Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    ASSERT_EQ(WorkingPalette->Redirects[40], 10);
+
+    form->btnSwapColor.Click();
+    form->Display.SetMoveMode(TPaletteEditDisplay::kMoveSwap);
+    form->btnSingleSelectCE.Click();
+    form->Display.ClearSelection();
+    form->Display.SetSelected(true, 10);
+    form->Display.SetMoveOffset(3);
+    form->btnOkCE.Click();
+    EXPECT_EQ(History().back(), "Swap colors");
+    for (int merged : {30, 31, 40})
+        EXPECT_EQ(WorkingPalette->Redirects[merged], 13) << merged;
+    RunFor(150);
+    ExpectFrameLooksMerged(model->Frame(kEditedFrame), kEditedFrame, groups);
+    EXPECT_EQ(model->Frame(kEditedFrame).PixelData()[originalFrames[kEditedFrame - 1].size() - 1], 10)
+        << "13's own pixels went to 10";
+
+    form->ActionUndo.Execute();
+    for (int merged : {30, 31, 40})
+        EXPECT_EQ(WorkingPalette->Redirects[merged], 10) << merged;
+}
+
+// Pack on a selection moves only within it: of 40..51 the used 40, 41, 50
+// and 51 take 40..43 in their order, the unused follow; positions outside
+// keep their colours. Undo returns the palette, counts and redirects.
+TEST_F(DlgFloatingPaletteRoom, PackOnASelectionStaysWithinIt) {
+    Open();
+    form->btnRangeSelectionCE.Click();
+    form->Display.SelectRange(40, 51);
+    form->ActionPackUsedColors.Execute();
+    EXPECT_EQ(History().back(), "Pack used colors");
+    const int order[] = {40, 41, 50, 51, 42, 43, 44, 45, 46, 47, 48, 49};
+    for (int p = 0; p < 12; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(std::memcmp(WorkingPalette->Entries() + 4 * (40 + p), originalPalette + 4 * order[p], 3),
+                  0);
+        EXPECT_EQ(form->Statistics.Counts[40 + p], countsBefore[order[p]]);
+    }
+    EXPECT_EQ(WorkingPalette->Redirects[50], 42);
+    EXPECT_EQ(WorkingPalette->Redirects[51], 43);
+    EXPECT_EQ(WorkingPalette->Redirects[40], -1); // stays where it was
+    EXPECT_EQ(std::memcmp(WorkingPalette->Entries(), originalPalette, 40 * 4), 0);
+    EXPECT_EQ(std::memcmp(WorkingPalette->Entries() + 52 * 4, originalPalette + 52 * 4, (256 - 52) * 4), 0);
+    RunFor(150);
+    ExpectFrameLooksMerged(model->Frame(kEditedFrame), kEditedFrame, TColorGroups{[] {
+                               IndexMap none;
+                               none.fill(-1);
+                               return none;
+                           }()});
+
+    form->ActionUndo.Execute();
+    EXPECT_EQ(Entries(), Loaded());
+    EXPECT_TRUE(NoRedirects());
+}
+
+// Both commands need the pixels to follow; the hint names every piece
+// missing. With a palette per frame only the open frame uses the palette,
+// so "Apply to all frames" does not matter.
+TEST_F(DlgFloatingPaletteRoom, EnabledOnlyWhenThePixelsCanFollow) {
+    Open();
+    struct Case {
+        const char* name;
+        bool remap, allFrames, partial, palettesEqual;
+        const char* missing; // "" when enabled
+    };
+    const Case cases[] = {
+        {"all there", true, true, false, true, ""},
+        {"remap off", false, true, false, true, "Remap is off"},
+        {"one frame written", true, false, false, true, "Apply to all frames is off"},
+        {"stopped walk", true, true, true, true, "colors were counted in only 2 of 3 frames"},
+        {"palette per frame", true, false, false, false, ""},
+        {"all missing", false, false, true, true,
+         "Remap is off; colors were counted in only 2 of 3 frames; Apply to all frames is off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->checkBoxRemap.SetChecked(c.remap);
+        form->ActionApplyToAllFrames.SetChecked(c.allFrames);
+        form->UsagePartial = c.partial;
+        form->UsageFramesCounted = 2;
+        form->HostPalettesEqual = c.palettesEqual;
+        form->UpdateRoomCommands();
+        const bool enabled = std::string(c.missing).empty();
+        for (TAction* action : {&form->ActionMergeSimilarColors, &form->ActionPackUsedColors}) {
+            EXPECT_EQ(action->Enabled(), enabled);
+            if (!enabled) {
+                EXPECT_EQ(action->Hint(), std::string("Not available: ") + c.missing);
+            }
+        }
+    }
+    // Refused also when reached while disabled.
+    form->checkBoxRemap.SetChecked(false);
+    form->ActionPackUsedColors.Execute();
+    form->RunMergeDialog = [](TDlgMergeSimilarColors&) {
+        ADD_FAILURE() << "the dialog opened";
+        return TModalResult::Ok;
+    };
+    form->ActionMergeSimilarColorsExecute();
+    EXPECT_EQ(History(), (std::vector<std::string>{".."}));
+}
+
+} // namespace
