@@ -1,15 +1,23 @@
 // Draws the help page's pictures of the perceptual functions with the palette
 // code itself: ramps made by "Ramp RGB" above the same ramps made by "Ramp
 // OKLab", and a row of colours sorted by brightness above the same row sorted
-// by perceived lightness. Each picture is written as a binary PPM file, which
-// scripts/help-pictures.sh turns into the PNG the help page shows.
+// by perceived lightness; and a palette with near and equal colours before
+// and after "Merge similar colors..." and "Pack used colors", with a small
+// frame as loaded beside the same frame remapped to the packed palette. Each
+// picture is written as a binary PPM file, which scripts/help-pictures.sh
+// turns into the PNG the help page shows.
 //
-//   helppictures RAMP.ppm SORT.ppm
+//   helppictures RAMP.ppm SORT.ppm MERGE.ppm
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "imaging/apFrameBitmap8.h"
+#include "imaging/apRGBNearestColorIndex.h"
+#include "imaging/suBitmapStatistics.h"
+#include "palette/apColorGroups.h"
 #include "palette/apRGBPalette.h"
 #include "ui/suPixelImage.h"
 
@@ -111,12 +119,123 @@ TPixelImage SortPicture() {
     return TwoRows(brightness, lightness);
 }
 
+// A little scene (sky bands, grass, a ball) over sixteen entries, of which
+// 1 repeats 0, 3 and 6 lie just off 2 and 5, 9 repeats 8 and 13 lies just
+// off 12; 14 (yellow) and 15 (black) are unused.
+constexpr int kFrameWidth = 46;
+constexpr int kFrameHeight = 24;
+constexpr int kFrameScale = 4;
+
+uint32_t ColorOf(const uint8_t* entries, int index) {
+    const uint8_t* e = entries + index * 4;
+    return static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 | static_cast<uint32_t>(e[2]) << 16;
+}
+
+void DrawFrame(TPixelImage& image, int left, int top, const TFrameBitmap8& frame) {
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x) {
+            const uint8_t index = frame.PixelData()[y * frame.Width() + x];
+            image.FillRect(left + x * kFrameScale, top + y * kFrameScale, left + (x + 1) * kFrameScale,
+                           top + (y + 1) * kFrameScale,
+                           TPixelImage::PixelFromColor(ColorOf(frame.Palette(), index)));
+        }
+    image.FrameRect(left, top, left + frame.Width() * kFrameScale, top + frame.Height() * kFrameScale,
+                    TPixelImage::PixelFromColor(0x404040));
+}
+
+// Three rows of the palette (as loaded, after the merge at the default
+// tolerance, after the pack) and below them the frame as loaded beside the
+// frame as the editor sends it after both: the same picture.
+TPixelImage MergePicture() {
+    const TRgb colors[kCount] = {
+        {30, 40, 110},   {30, 40, 110},   {50, 70, 150}, {52, 70, 150}, {80, 110, 190}, {110, 150, 220},
+        {111, 150, 221}, {150, 190, 240}, {60, 120, 40}, {60, 120, 40}, {40, 90, 30},   {90, 60, 30},
+        {230, 60, 40},   {231, 61, 41},   {200, 200, 0}, {0, 0, 0},
+    };
+    TRGBPalette loaded;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        loaded.SetRGB(i, 0, 0, 0);
+    for (int i = 0; i < kCount; ++i)
+        loaded.SetRGB(i, colors[i].r, colors[i].g, colors[i].b);
+
+    TFrameBitmap8 frame;
+    frame.SetSize(kFrameWidth, kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const int grass[8] = {8, 8, 8, 9, 9, 10, 10, 11};
+            int index = y < 16 ? y / 2 : grass[y - 16];
+            const int dx = x - 30, dy = y - 9;
+            if (dx * dx + dy * dy <= 25)
+                index = dx < 0 ? 12 : 13;
+            frame.PixelData()[y * kFrameWidth + x] = static_cast<uint8_t>(index);
+        }
+    frame.SetPalette(loaded.Entries(), true);
+    TBitmapStatistics statistics;
+    statistics.AddBitmap(frame);
+
+    // The merge, as the editor makes it: counts join, merged entries turn
+    // black, their pixels are redirected to the kept entry.
+    TRGBPalette merged = loaded;
+    UsageCounts counts;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        counts[i] = statistics.Counts[i];
+    SelectionFlags all;
+    all.fill(true);
+    const TColorGroups groups = GroupSimilarColors(loaded, counts, all, 0.02);
+    SelectionFlags used{};
+    for (int i = 0; i < kPaletteEntries; ++i)
+        used[i] = counts[i] > 0;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        if (groups.Into[i] >= 0) {
+            merged.SetRGB(i, 0, 0, 0);
+            used[i] = false;
+        }
+    IndexMap redirects;
+    redirects.fill(-1);
+    RedirectPixels(redirects, groups.Into, all);
+
+    // The pack: used colours first, the free ones behind, pixels following.
+    const IndexMap map = PackUsedColors(all, used);
+    TRGBPalette packed = merged;
+    IndexMap destination;
+    destination.fill(-1);
+    for (int q = 0; q < kPaletteEntries; ++q) {
+        std::copy_n(merged.Entries() + map[q] * 4, 4, packed.Entries() + q * 4);
+        if (map[q] != q)
+            destination[map[q]] = q;
+    }
+    SelectionFlags holding = all;
+    RedirectPixels(redirects, destination, holding);
+
+    TFrameBitmap8 sent;
+    sent.SetSize(kFrameWidth, kFrameHeight);
+    frame.CopyRect(sent, MakeRect(0, 0, kFrameWidth, kFrameHeight), true);
+    sent.SetPalette(packed.Entries(), false);
+    TRGBNearestColorIndex nearest;
+    sent.remapColors(nearest, redirects.data());
+
+    const int frameWidth = kFrameWidth * kFrameScale;
+    const int rowsHeight = 3 * kCell + 2 * kGap;
+    TPixelImage image;
+    image.SetSize(kCount * kCell, rowsHeight + kPairGap + kFrameHeight * kFrameScale);
+    image.FillRect(0, 0, image.Width(), image.Height(), TPixelImage::PixelFromColor(kBackground));
+    DrawRow(image, 0, loaded);
+    DrawRow(image, kCell + kGap, merged);
+    DrawRow(image, 2 * (kCell + kGap), packed);
+    DrawFrame(image, 0, rowsHeight + kPairGap, frame);
+    DrawFrame(image, image.Width() - frameWidth, rowsHeight + kPairGap, sent);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: helppictures RAMP.ppm SORT.ppm\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: helppictures RAMP.ppm SORT.ppm MERGE.ppm\n");
         return 2;
     }
-    return WritePpm(RampPicture(), argv[1]) && WritePpm(SortPicture(), argv[2]) ? 0 : 1;
+    return WritePpm(RampPicture(), argv[1]) && WritePpm(SortPicture(), argv[2]) &&
+                   WritePpm(MergePicture(), argv[3])
+               ? 0
+               : 1;
 }
