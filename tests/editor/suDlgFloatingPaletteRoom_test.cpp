@@ -175,6 +175,9 @@ TEST_F(DlgFloatingPaletteRoom, MergeThenPackKeepsEveryFrameLooking) {
         EXPECT_EQ(form->Statistics.Counts[freed], 0);
         EXPECT_TRUE(form->Statistics.Unused[freed]);
     }
+    EXPECT_EQ(WorkingPalette->Redirects[50], 51) << "black stays black, its pixels still go";
+    EXPECT_EQ(WorkingPalette->Redirects[40], 10);
+    EXPECT_EQ(WorkingPalette->Redirects[41], -1);
     const std::vector<uint8_t> merged = Entries();
     const IndexMap mergedRedirects = WorkingPalette->Redirects;
 
