@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/suPaletteWindowGlyphs.h"
+#include "palette/apColorGroups.h"
 
 namespace {
 
@@ -406,6 +407,15 @@ void TDlgFloatingPalette::BindEvents() {
     Session.IsPreviewOn = [this] { return CheckBoxAutoUpdate.Checked(); };
     Session.IsRemapOn = [this] { return checkBoxRemap.Checked(); };
     Session.OnPushFailed = [this] { ShowHostError(); };
+    // A pending drag is previewed before it is applied: the redirected pixels
+    // go along with it already.
+    Session.CurrentRedirects = [this] {
+        IndexMap redirects = WorkingPalette->Redirects;
+        if (Display.GetMoveOffset() != 0)
+            FollowIndexMap(redirects, Display.MoveSources(),
+                           Display.GetMoveMode() == TPaletteEditDisplay::kMoveAndBlacken);
+        return redirects;
+    };
 
     PageControlModes.OnChanging = [this](bool& allow) { PageControlModesChanging(allow); };
     PageControlModes.OnChange = [this] { PageControlModesChange(); };

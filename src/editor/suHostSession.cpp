@@ -120,7 +120,8 @@ bool THostSession::PushEditedFrame() {
     TFrameBitmap8& frame = HostLink->Frame;
     if (IsRemapOn && IsRemapOn()) {
         BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        if (!frame.remapColors(RemapIndex(), m_restoringLoaded ? nullptr : WorkingPalette->Redirects.data()))
+        const IndexMap redirects = Redirects();
+        if (!frame.remapColors(RemapIndex(), m_restoringLoaded ? nullptr : redirects.data()))
             m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     }
     RecordPushedPalette(frame.Palette());
@@ -170,7 +171,7 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
     commit.Remap = IsRemapOn && IsRemapOn();
     commit.NearestIndex = &RemapIndex();
-    commit.Redirects = WorkingPalette->Redirects;
+    commit.Redirects = Redirects();
     commit.PushOpenFrame = [this] {
         if (m_hostFrameLost) {
             if (!HostLink->GotoFrame(m_editedFrame))
@@ -313,6 +314,10 @@ void THostSession::HostDoesNotAnswer() {
 
 bool THostSession::ExitRequested() const {
     return m_platform.EventLoop->ExitRequested();
+}
+
+IndexMap THostSession::Redirects() const {
+    return CurrentRedirects ? CurrentRedirects() : WorkingPalette->Redirects;
 }
 
 INearestColorIndex& THostSession::RemapIndex() {

@@ -11,6 +11,7 @@
 #include "imaging/apNearestColorIndex.h"
 #include "imaging/apOklabNearestColorIndex.h"
 #include "imaging/apRGBNearestColorIndex.h"
+#include "palette/apRGBPalette.h"
 #include "platform/suEventLoop.h"
 #include "platform/suPlatform.h"
 
@@ -81,10 +82,14 @@ public:
     // instead, whatever the service.
     INearestColorIndex* NearestIndex = nullptr;
     bool RemapPerceptual = false;
+    // The redirect table the remap reads first (loaded index -> index in the
+    // pushed palette); unset, the working palette's own.
+    std::function<IndexMap()> CurrentRedirects;
     std::function<void()> OnPushFailed;
 
 private:
     INearestColorIndex& RemapIndex();
+    IndexMap Redirects() const;
     void StorePreviewPalette();
     bool PushEditedFrame();
     void RecordPushedPalette(const uint8_t* palette);

@@ -111,6 +111,18 @@ protected:
         }
     }
 
+    int X(int cell) const { return static_cast<int>((cell % 16 + 0.5) * form->Display.Image.Width() / 16.0); }
+    int Y(int cell) const {
+        return static_cast<int>((cell / 16 + 0.5) * form->Display.Image.Height() / 16.0);
+    }
+    void Press(int cell) { form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, X(cell), Y(cell)); }
+    void DragTo(int cell) {
+        TShiftState shift;
+        shift.left = true;
+        form->PaintboxPalette.MouseMove(shift, X(cell), Y(cell));
+    }
+    void Release(int cell) { form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, X(cell), Y(cell)); }
+
     std::vector<std::string> History() const { return form->ListBoxOperationHistory.Items(); }
     std::vector<uint8_t> Entries() const {
         return std::vector<uint8_t>(WorkingPalette->Entries(), WorkingPalette->Entries() + kPaletteBytes);
@@ -259,8 +271,9 @@ TEST_F(DlgFloatingPaletteRoom, CancelAndNothingToMergeLeaveEverythingAsItWas) {
 }
 
 // A drag after a merge carries the redirected pixels along: 10, which took
-// 30, 31 and 40, is swapped with 13, and the merged pixels follow it there;
-// undoing the drag brings them back to 10.
+// 30, 31 and 40, is dragged onto 13 in swap mode, and the merged pixels follow
+// it there, in the preview of the pending drag already and once it is
+// applied; undoing the drag brings them back to 10.
 TEST_F(DlgFloatingPaletteRoom, ADragAfterAMergeMovesTheMergedPixels) {
     Open();
     const TColorGroups groups = GroupsOfLoaded(0.02);
@@ -268,12 +281,21 @@ TEST_F(DlgFloatingPaletteRoom, ADragAfterAMergeMovesTheMergedPixels) {
     ASSERT_EQ(WorkingPalette->Redirects[40], 10);
 
     form->btnSwapColor.Click();
-    form->Display.SetMoveMode(TPaletteEditDisplay::kMoveSwap);
     form->btnSingleSelectCE.Click();
-    form->Display.ClearSelection();
-    form->Display.SetSelected(true, 10);
-    form->Display.SetMoveOffset(3);
-    form->btnOkCE.Click();
+    Press(10);
+    Release(10);
+    Press(10);
+    DragTo(11);
+    DragTo(13);
+    Release(13);
+    ASSERT_EQ(form->Display.GetMoveOffset(), 3);
+    RunFor(150);
+    {
+        SCOPED_TRACE("preview of the pending drag");
+        ExpectFrameLooksMerged(model->Frame(kEditedFrame), kEditedFrame, groups);
+    }
+    Press(100); // a free cell applies the drag
+    Release(100);
     EXPECT_EQ(History().back(), "Swap colors");
     for (int merged : {30, 31, 40})
         EXPECT_EQ(WorkingPalette->Redirects[merged], 13) << merged;
