@@ -26,7 +26,18 @@ HBRUSH TWin32Peer::Brush(COLORREF color) {
 }
 
 HFONT TWin32Peer::Font(const TFont& font) {
-    return m_owner.m_fonts.For(font);
+    return m_owner.m_fonts.For(font, m_owner.Scale());
+}
+
+TUiScale TWin32Peer::Scale() const {
+    return m_owner.Scale();
+}
+
+void TWin32Peer::Rescaled() {
+    ApplyFont();
+    Place();
+    SyncAll();
+    Invalidate(true);
 }
 
 // A graphic window unless the kind says otherwise: it draws itself and gets
@@ -43,7 +54,7 @@ void TWin32Peer::Create(HWND parent) {
     const TWin32WindowSpec spec = Spec();
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (m_control.Visible() ? WS_VISIBLE : 0) | spec.style;
     const std::string text = ShownText().value_or(std::string());
-    const TBounds& b = m_control.Bounds();
+    const TBounds b = Scale().Device(m_control.Bounds());
     m_hwnd = CreateWindowExA(spec.exStyle, spec.className, text.c_str(), style, b.left, b.top, b.width,
                              b.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     m_childWindow.Reset(m_hwnd);
@@ -70,10 +81,11 @@ void TWin32Peer::Detach() {
     UnsubclassControl(m_hwnd);
 }
 
-// The window's own notices of a move are the model's, not the user's.
+// The window's own notices of a move are the model's, not the user's. Its
+// place on the screen is the model's scaled by its edges.
 void TWin32Peer::Place() {
     m_syncing = true;
-    PlaceWindow(m_control.Bounds());
+    PlaceWindow(Scale().Device(m_control.Bounds()));
     m_syncing = false;
 }
 
@@ -173,7 +185,8 @@ void TWin32Peer::Changed(TChange what) {
 }
 
 void TWin32Peer::TrackPopup(TPopupMenu& menu, TPoint screen) {
-    ShowPopupMenu(m_hwnd, menu, screen);
+    const TUiScale scale = Scale();
+    ShowPopupMenu(m_hwnd, menu, {scale.Edge(screen.x), scale.Edge(screen.y)});
 }
 
 // The notices a control's window sends its parent; a kind that has none
