@@ -560,9 +560,10 @@ void TDlgFloatingPalette::FormResize() {
     // The grid's picture is made in screen pixels, each cell edge on a whole
     // pixel, so every cell is one colour edge to edge at any scale.
     const TUiScale scale = Scale();
-    const int gridTop = PaintboxPalette.Top();
-    const int gridBottom = gridTop + static_cast<int>(std::lround(CellHeight * 16));
-    Display.SetSize(scale.Edge(ClientWidth()), scale.Edge(gridBottom) - scale.Edge(gridTop));
+    const TBounds grid = FormBounds(PaintboxPalette);
+    const int gridBottom = grid.top + static_cast<int>(std::lround(CellHeight * 16));
+    Display.SetSize(scale.Edge(grid.left + ClientWidth()) - scale.Edge(grid.left),
+                    scale.Edge(gridBottom) - scale.Edge(grid.top));
     Display.Redraw();
 
     const TTabSheet* page = PageControlModes.ActivePage();

@@ -15,10 +15,10 @@ TUiScale ScaleOf(const TControl& control) {
 
 } // namespace
 
-// The box's window is placed by its edges, so its size in pixels is the
-// distance between its scaled edges, not its scaled size.
+// The box's window is placed by its edges in the form, so its size in pixels
+// is the distance between its scaled edges, not its scaled size.
 TPoint TPaintBox::SurfaceSize() const {
-    const TBounds device = ScaleOf(*this).Device(Bounds());
+    const TBounds device = DeviceBounds(*this, ScaleOf(*this));
     return {std::max(device.width, 1), std::max(device.height, 1)};
 }
 

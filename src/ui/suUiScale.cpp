@@ -58,8 +58,35 @@ std::string TUiScale::FontFace(const std::string& face) const {
     return face;
 }
 
+int TUiScale::FontRequestHeight(const std::string& face, int points) const {
+    if (FontFace(face) != face)
+        return Length(TUiScale().FontPixels(points));
+    return -FontPixels(points);
+}
+
 int TUiScale::PictureFactor() const {
     return m_dpi / kDesignDpi;
+}
+
+TBounds FormBounds(const TControl& control) {
+    TBounds b = control.Bounds();
+    for (const TControl* p = control.Parent(); p && p->Kind() != TControlKind::Form; p = p->Parent()) {
+        b.left += p->Left();
+        b.top += p->Top();
+    }
+    return b;
+}
+
+TBounds DeviceBounds(const TControl& control, const TUiScale& scale) {
+    if (control.Kind() == TControlKind::Form)
+        return scale.Device(control.Bounds());
+    const TBounds b = FormBounds(control);
+    const TBounds device = scale.Device(b);
+    const TControl* parent = control.Parent();
+    if (!parent || parent->Kind() == TControlKind::Form)
+        return device;
+    const TBounds p = FormBounds(*parent);
+    return {device.left - scale.Edge(p.left), device.top - scale.Edge(p.top), device.width, device.height};
 }
 
 TPixelImage ScalePicture(const TPixelImage& picture, int factor) {

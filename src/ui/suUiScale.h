@@ -44,6 +44,12 @@ public:
     // The face a font is drawn with: "Small Fonts" is a bitmap face with no
     // larger sizes, so above the design's scale its captions use Tahoma.
     std::string FontFace(const std::string& face) const;
+    // The height to ask the system for, as a font's height is given to it:
+    // negative for the height of the letters (a point size), positive for
+    // the whole line. Tahoma standing in for "Small Fonts" gets the design's
+    // line of the small captions scaled, as its lines are taller than theirs
+    // at one point size and the small captions are stacked a line apart.
+    int FontRequestHeight(const std::string& face, int points) const;
 
     int PictureFactor() const;
 
@@ -53,6 +59,14 @@ public:
 private:
     int m_dpi = kDesignDpi;
 };
+
+// A control's bounds in units of its form's client area, whatever it lies in.
+TBounds FormBounds(const TControl& control);
+
+// A control's window in its parent window's pixels. Every edge is rounded
+// where it lies in the form, not in its parent, so an edge that meets its
+// parent's edge in units meets it on the screen too, however deep it lies.
+TBounds DeviceBounds(const TControl& control, const TUiScale& scale);
 
 // A picture enlarged by a whole factor, each pixel a factor × factor block.
 TPixelImage ScalePicture(const TPixelImage& picture, int factor);

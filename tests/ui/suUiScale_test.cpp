@@ -7,6 +7,7 @@
 #include "ui/suForm.h"
 #include "ui/suPaintBox.h"
 #include "ui/suPixelImage.h"
+#include "ui/suStdControls.h"
 #include "ui/suUiEnvironment.h"
 
 namespace {
@@ -61,6 +62,8 @@ TEST(UiScale, FontsFacesAndPictureFactors) {
         EXPECT_EQ(scale.PictureFactor(), c.factor) << c.dpi;
         EXPECT_EQ(scale.FontFace("Small Fonts"), c.smallFace) << c.dpi;
         EXPECT_EQ(scale.FontFace("Tahoma"), "Tahoma") << c.dpi;
+        EXPECT_EQ(scale.FontRequestHeight("Tahoma", 8), -c.pixels8pt) << c.dpi;
+        EXPECT_EQ(scale.FontRequestHeight("Small Fonts", 7), c.dpi == 96 ? -9 : scale.Length(9)) << c.dpi;
     }
 }
 
@@ -98,6 +101,29 @@ TEST(UiScale, PaintBoxSurfaceFollowsTheFormsScale) {
     EXPECT_EQ(resized, 1);
     box.Paint();
     EXPECT_EQ(box.Surface().Width(), 410);
+}
+
+// Nested windows are placed by their edges in the form: a child that fills
+// its parent in units fills it to the pixel, however deep it lies.
+TEST(UiScale, NestedEdgesMeetTheirParentsEdges) {
+    TForm form;
+    TPanel outer(&form);
+    TPanel inner(&outer);
+    TPaintBox box(&inner);
+    for (const int dpi : kDpis) {
+        const TUiScale scale(dpi);
+        for (int top = 0; top < 8; ++top) {
+            outer.SetBounds(1, 15 + top, 197, 98);
+            inner.SetBounds(0, top, 197, 98 - top);
+            box.SetBounds(0, 0, 197, 98 - top);
+            const TBounds o = DeviceBounds(outer, scale);
+            const TBounds i = DeviceBounds(inner, scale);
+            const TBounds b = DeviceBounds(box, scale);
+            ASSERT_EQ(i.top + i.height, o.height) << dpi << " dpi, " << top;
+            ASSERT_EQ(b.top + b.height, i.height) << dpi << " dpi, " << top;
+            ASSERT_EQ(b.left + b.width, i.width) << dpi << " dpi, " << top;
+        }
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // another scale a font keeps its point size. The colour is not part of a
 // font; it is set where the text is drawn.
 TScopedFont CreateFormFont(const TFont& font, const TUiScale& scale) {
-    const int height = -scale.FontPixels(font.size);
+    const int height = scale.FontRequestHeight(font.name, font.size);
     const std::string face = scale.FontFace(font.name);
     return TScopedFont(CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -25,9 +25,9 @@ HFONT TWin32FontCache::For(const TFont& font, const TUiScale& scale) {
 
 // A label measures its caption with its own font, as it will be drawn; an
 // empty caption still has the height of a line. Text does not grow in step
-// with the scale, so the pixels are taken back into units rounding up, with a
-// unit to spare above the design's scale for the rounding of the label's
-// edges: the caption always fits the label it sizes.
+// with the scale, so the label takes the fewest units whose scaled edges hold
+// the text's pixels wherever the label lies (its place in the form may change
+// after it is measured): the caption always fits.
 TPoint MeasureLabel(const TLabel& label) {
     const TForm* form = const_cast<TLabel&>(label).Form();
     const TUiScale scale = form ? form->Scale() : TUiScale(TUiEnvironment::Current().Dpi);
@@ -39,9 +39,17 @@ TPoint MeasureLabel(const TLabel& label) {
     GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen.Get(), &metrics);
-    const int spare = scale.IsDesign() ? 0 : 1;
-    const auto up = [&](int pixels) {
-        return (pixels * TUiScale::kDesignDpi + scale.Dpi() - 1) / scale.Dpi() + spare;
+    const auto units = [&](int pixels) {
+        int length = pixels * TUiScale::kDesignDpi / scale.Dpi();
+        const auto fitsEverywhere = [&] {
+            for (int start = 0; start < TUiScale::kDesignDpi; ++start) // the edges repeat after that
+                if (scale.Edge(start + length) - scale.Edge(start) < pixels)
+                    return false;
+            return true;
+        };
+        while (!fitsEverywhere())
+            ++length;
+        return length;
     };
-    return {label.Caption().empty() ? 0 : up(static_cast<int>(size.cx)), up(static_cast<int>(metrics.tmHeight))};
+    return {label.Caption().empty() ? 0 : units(static_cast<int>(size.cx)), units(static_cast<int>(metrics.tmHeight))};
 }

@@ -264,6 +264,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != SIZE_MINIMIZED && !peer->Syncing()) {
             const TUiScale scale = peer->Scale();
             form.WindowSizedByUser(scale.Units(LOWORD(lParam)), scale.Units(HIWORD(lParam)));
+            // A size between two whole units is taken to the nearest one, so
+            // the controls that fill the client area fill it to the pixel.
+            if (wParam != SIZE_MAXIMIZED && (scale.Length(form.ClientWidth()) != LOWORD(lParam) ||
+                                             scale.Length(form.ClientHeight()) != HIWORD(lParam)))
+                peer->Changed(TChange::Bounds);
         }
         return 0;
     case WM_MOVE:

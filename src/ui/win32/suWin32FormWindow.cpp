@@ -91,6 +91,9 @@ void TWin32FormWindow::CreateTree(TControl& control, HWND parent) {
         CreateTree(*child, peer.Handle());
 }
 
+// Before the window exists its frame is what the system says a frame of its
+// styles is at the scale; afterwards it is measured, as a system that does
+// not scale frames per monitor (Wine) keeps drawing the old one.
 void TWin32FormWindow::SetFrame(DWORD style, DWORD exStyle) {
     m_style = style;
     m_exStyle = exStyle;
@@ -98,6 +101,14 @@ void TWin32FormWindow::SetFrame(DWORD style, DWORD exStyle) {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectForDpi(frame, style, exStyle, scale.Dpi());
     m_frame = {-frame.left, -frame.top, frame.right, frame.bottom};
+    if (const HWND window = m_window.Get()) {
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        m_frame = {client.left - outer.left, client.top - outer.top, outer.right - client.right,
+                   outer.bottom - client.bottom};
+    }
     m_form.SetFrameInsets({scale.Units(m_frame.left), scale.Units(m_frame.top), scale.Units(m_frame.right),
                            scale.Units(m_frame.bottom)});
 }
@@ -128,10 +139,12 @@ void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
     for (auto& peer : m_peers)
         if (!peer->Gone() && &peer->Control() != &m_form)
             peer->Rescaled();
-    if (suggested)
+    if (suggested) {
         SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    else if (m_peers.front())
+        SetFrame(m_style, m_exStyle); // as drawn around the new size
+    } else if (m_peers.front()) {
         m_peers.front()->Changed(TChange::Bounds);
+    }
     InvalidateRect(m_window.Get(), nullptr, TRUE);
 }

@@ -45,7 +45,8 @@ public:
     int DeviceOuterHeight(int units) const;
     // The window now shows at another scale: every control is placed, drawn
     // and lettered anew, and the window takes the rectangle the system
-    // suggests (none: the form's bounds at the new scale).
+    // suggests, to the nearest whole unit (none: the form's bounds at the
+    // new scale).
     void Rescale(int dpi, const RECT* suggested);
 
 private:

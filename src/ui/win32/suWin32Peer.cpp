@@ -54,7 +54,7 @@ void TWin32Peer::Create(HWND parent) {
     const TWin32WindowSpec spec = Spec();
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (m_control.Visible() ? WS_VISIBLE : 0) | spec.style;
     const std::string text = ShownText().value_or(std::string());
-    const TBounds b = Scale().Device(m_control.Bounds());
+    const TBounds b = DeviceBounds(m_control, Scale());
     m_hwnd = CreateWindowExA(spec.exStyle, spec.className, text.c_str(), style, b.left, b.top, b.width,
                              b.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     m_childWindow.Reset(m_hwnd);
@@ -81,11 +81,24 @@ void TWin32Peer::Detach() {
     UnsubclassControl(m_hwnd);
 }
 
+// A window's children are placed by their edges in the form, so when it moves
+// or changes size they may shift by a pixel within it though their own units
+// stay; the form's children are in its client area and never shift.
+void TWin32Peer::PlaceDescendants(const TControl& control) {
+    if (control.Kind() == TControlKind::Form)
+        return;
+    for (const TControl* child : control.Children()) {
+        if (auto* peer = dynamic_cast<TWin32Peer*>(child->Peer()); peer && peer->m_hwnd && !peer->m_gone)
+            peer->Place();
+        PlaceDescendants(*child);
+    }
+}
+
 // The window's own notices of a move are the model's, not the user's. Its
 // place on the screen is the model's scaled by its edges.
 void TWin32Peer::Place() {
     m_syncing = true;
-    PlaceWindow(Scale().Device(m_control.Bounds()));
+    PlaceWindow(DeviceBounds(m_control, Scale()));
     m_syncing = false;
 }
 
@@ -141,6 +154,7 @@ void TWin32Peer::Changed(TChange what) {
     switch (what) {
     case TChange::Bounds:
         Place();
+        PlaceDescendants(m_control);
         break;
     case TChange::Visible:
         Show(m_control.Visible());

@@ -88,6 +88,7 @@ protected:
 
     void Adopt(HWND window) { m_hwnd = window; }
     void Place();
+    static void PlaceDescendants(const TControl& control);
     void Invalidate(bool erase = false) const { InvalidateRect(m_hwnd, nullptr, erase ? TRUE : FALSE); }
     bool Hot() const { return m_hot; }
     HFONT Font(const TFont& font);
