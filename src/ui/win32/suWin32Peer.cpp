@@ -154,7 +154,8 @@ void TWin32Peer::Changed(TChange what) {
     switch (what) {
     case TChange::Bounds:
         Place();
-        PlaceDescendants(m_control);
+        if (!Scale().IsDesign()) // at the design's scale every edge is whole
+            PlaceDescendants(m_control);
         break;
     case TChange::Visible:
         Show(m_control.Visible());
