@@ -180,11 +180,13 @@ TEST_F(DlgFloatingPaletteWindow, GridInScreenPixelsAtEveryScale) {
         const auto indexAt = [&](int x, int y) { return static_cast<int>(image.Pixel(x, y) >> 16 & 0xFF); };
         for (int y = 0; y < image.Height(); ++y) {
             ASSERT_EQ(indexAt(0, y) % 16, 0) << "row " << y;
-            runs(16, image.Width(), [&](int x) { return image.Pixel(x, y); }, 1, indexAt(0, y));
+            runs(
+                16, image.Width(), [&](int x) { return image.Pixel(x, y); }, 1, indexAt(0, y));
         }
         for (int x = 0; x < image.Width(); ++x) {
             ASSERT_LT(indexAt(x, 0), 16) << "column " << x;
-            runs(16, image.Height(), [&](int y) { return image.Pixel(x, y); }, 16, indexAt(x, 0));
+            runs(
+                16, image.Height(), [&](int y) { return image.Pixel(x, y); }, 16, indexAt(x, 0));
         }
         // The pointer in the unit under a cell's middle pixel finds that cell.
         for (int i = 0; i < kPaletteEntries; ++i) {

@@ -49,11 +49,8 @@ TEST(UiScale, FontsFacesAndPictureFactors) {
         int dpi, pixels8pt, pixels7pt, factor;
         const char* smallFace;
     } cases[] = {
-        {96, 11, 9, 1, "Small Fonts"},
-        {120, 13, 12, 1, "Tahoma"},
-        {144, 16, 14, 1, "Tahoma"},
-        {192, 21, 19, 2, "Tahoma"},
-        {288, 32, 28, 3, "Tahoma"},
+        {96, 11, 9, 1, "Small Fonts"}, {120, 13, 12, 1, "Tahoma"}, {144, 16, 14, 1, "Tahoma"},
+        {192, 21, 19, 2, "Tahoma"},    {288, 32, 28, 3, "Tahoma"},
     };
     for (const auto& c : cases) {
         const TUiScale scale(c.dpi);

@@ -61,16 +61,17 @@ std::string ShotName(int dpi, const std::string& name) {
 }
 
 std::string Describe(const TControl& c, const std::string& caption) {
-    static const char* kinds[] = {"form",    "label",    "panel",      "bevel",       "shape",
-                                  "image",   "button",   "speed button", "check box", "edit",
-                                  "spin edit", "scroll bar", "list box", "combo box",  "page control",
+    static const char* kinds[] = {"form",      "label",         "panel",        "bevel",     "shape",
+                                  "image",     "button",        "speed button", "check box", "edit",
+                                  "spin edit", "scroll bar",    "list box",     "combo box", "page control",
                                   "tab sheet", "page scroller", "progress bar", "paint box"};
     const TBounds& b = c.Bounds();
     std::string text = kinds[static_cast<int>(c.Kind())];
     if (!caption.empty())
         text += " \"" + caption + "\"";
-    return text + " at " + std::to_string(b.left) + "," + std::to_string(b.top) + " " + std::to_string(b.width) +
-           "x" + std::to_string(b.height) + (c.Parent() ? " in " + Describe(*c.Parent(), "") : "");
+    return text + " at " + std::to_string(b.left) + "," + std::to_string(b.top) + " " +
+           std::to_string(b.width) + "x" + std::to_string(b.height) +
+           (c.Parent() ? " in " + Describe(*c.Parent(), "") : "");
 }
 
 // What a control shows as its text and the room its kind leaves beside the
@@ -144,7 +145,8 @@ private:
         const int room = client.right - caption.besides;
         RECT needed{0, 0, room, 0};
         if (caption.wraps) {
-            DrawTextA(screen.Get(), caption.text.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+            DrawTextA(screen.Get(), caption.text.c_str(), -1, &needed,
+                      DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
         } else {
             SIZE extent{};
             GetTextExtentPoint32A(screen.Get(), caption.text.c_str(), static_cast<int>(caption.text.size()),
@@ -160,8 +162,8 @@ private:
             m_faults.push_back("text cut off: " + Describe(c, caption.text) + " in " + face.lfFaceName + " " +
                                std::to_string(face.lfHeight) + " needs " +
                                std::to_string(needed.right + caption.besides) + "x" +
-                               std::to_string(needed.bottom) + " pixels, has " + std::to_string(client.right) +
-                               "x" + std::to_string(client.bottom));
+                               std::to_string(needed.bottom) + " pixels, has " +
+                               std::to_string(client.right) + "x" + std::to_string(client.bottom));
     }
 
     // Two visible siblings may lie apart or one inside the other (a frame
@@ -181,8 +183,8 @@ private:
             return;
         m_faults.push_back("overlap: " + Describe(a, CaptionOf(a, m_scale).text) + " and " +
                            Describe(b, CaptionOf(b, m_scale).text) + " share " +
-                           std::to_string(both.right - both.left) + "x" + std::to_string(both.bottom - both.top) +
-                           " pixels");
+                           std::to_string(both.right - both.left) + "x" +
+                           std::to_string(both.bottom - both.top) + " pixels");
     }
 
     // Wine draws some long lines of text narrower than its own measure of
@@ -266,12 +268,14 @@ void ExpectSharpGrid(const TPaintBox& grid, const std::string& where) {
     };
     int faults = 0;
     for (int y = 0; y < r.bottom && faults < 5; ++y)
-        if (const std::string f = runsAlong(r.right, [&](int x) { return shot.At(window, x, y); }); !f.empty()) {
+        if (const std::string f = runsAlong(r.right, [&](int x) { return shot.At(window, x, y); });
+            !f.empty()) {
             ADD_FAILURE() << where << ": grid row " << y << ": " << f;
             ++faults;
         }
     for (int x = 0; x < r.right && faults < 5; ++x)
-        if (const std::string f = runsAlong(r.bottom, [&](int y) { return shot.At(window, x, y); }); !f.empty()) {
+        if (const std::string f = runsAlong(r.bottom, [&](int y) { return shot.At(window, x, y); });
+            !f.empty()) {
             ADD_FAILURE() << where << ": grid column " << x << ": " << f;
             ++faults;
         }
@@ -370,7 +374,8 @@ TEST_F(ScaledMainWindow, TakesAChangeOfScale) {
         const auto width = [](const RECT& r) { return r.right - r.left; };
         const auto height = [](const RECT& r) { return r.bottom - r.top; };
         EXPECT_TRUE(std::abs(after.left - suggested.left) <= 1 && std::abs(after.top - suggested.top) <= 1 &&
-                    std::abs(width(after) - width(suggested)) <= 1 && std::abs(height(after) - height(suggested)) <= 1)
+                    std::abs(width(after) - width(suggested)) <= 1 &&
+                    std::abs(height(after) - height(suggested)) <= 1)
             << "the window did not take the suggested rectangle: " << after.left << "," << after.top << " "
             << after.right - after.left << "x" << after.bottom - after.top << " instead of " << suggested.left
             << "," << suggested.top << " " << suggested.right - suggested.left << "x"
@@ -419,7 +424,8 @@ TEST(ScaledDialogs, SingleColor) {
     TTimer updateTimer(owner);
     TDlgEditSingleColor dialog(&owner, updateTimer);
     dialog.EditIndex = 12;
-    CheckModal(ui, dialog, [&] { return dialog.ShowModal(); }, "single_color");
+    CheckModal(
+        ui, dialog, [&] { return dialog.ShowModal(); }, "single_color");
 }
 
 TEST(ScaledDialogs, ColorChannels) {
@@ -430,7 +436,8 @@ TEST(ScaledDialogs, ColorChannels) {
     TDlgModifyColorChannel dialog{&owner};
     int red = 5, green = 6, blue = 5;
     bool stretch = true;
-    CheckModal(ui, dialog, [&] { return EditColorChannels(dialog, red, green, blue, stretch); }, "channel_dialog");
+    CheckModal(
+        ui, dialog, [&] { return EditColorChannels(dialog, red, green, blue, stretch); }, "channel_dialog");
 }
 
 // The setup program's window, with a long path in its field.

@@ -51,5 +51,6 @@ TPoint MeasureLabel(const TLabel& label) {
             ++length;
         return length;
     };
-    return {label.Caption().empty() ? 0 : units(static_cast<int>(size.cx)), units(static_cast<int>(metrics.tmHeight))};
+    return {label.Caption().empty() ? 0 : units(static_cast<int>(size.cx)),
+            units(static_cast<int>(metrics.tmHeight))};
 }

@@ -140,8 +140,9 @@ void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
         if (!peer->Gone() && &peer->Control() != &m_form)
             peer->Rescaled();
     if (suggested) {
-        SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         SetFrame(m_style, m_exStyle); // as drawn around the new size
     } else if (m_peers.front()) {
         m_peers.front()->Changed(TChange::Bounds);
