@@ -14,6 +14,7 @@
 #include "platform/win32/suGdiNearestColorIndex.h"
 #include "platform/win32/suWin32Platform.h"
 #include "ui/suUiEnvironment.h"
+#include "ui/suUiScale.h"
 #include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32GuiHandles.h"
@@ -70,14 +71,16 @@ const TCursorPicture kCursors[] = {
 };
 
 // A monochrome cursor: where the AND mask is 0 the XOR bit gives the colour
-// (1 white, 0 black); where it is 1 the screen shows through.
-TScopedCursor MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
-    const int size = 32;
+// (1 white, 0 black); where it is 1 the screen shows through. On a scaled
+// screen each picture pixel becomes a block of the largest whole factor not
+// above the scale, so the shape stays sharp.
+TScopedCursor MakeCursor(HINSTANCE instance, const TCursorPicture& picture, int factor) {
+    const int size = 32 * factor;
     std::vector<uint8_t> andMask(size * size / 8, 0xFF);
     std::vector<uint8_t> xorMask(size * size / 8, 0x00);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const char c = picture.Rows[y][x];
+    for (int y = 0; y < 16 * factor; ++y) {
+        for (int x = 0; x < 16 * factor; ++x) {
+            const char c = picture.Rows[y / factor][x / factor];
             if (c != '#' && c != '.')
                 continue;
             const int byte = y * size / 8 + x / 8;
@@ -87,8 +90,9 @@ TScopedCursor MakeCursor(HINSTANCE instance, const TCursorPicture& picture) {
                 xorMask[byte] |= bit;
         }
     }
-    return TScopedCursor(
-        CreateCursor(instance, picture.HotX, picture.HotY, size, size, andMask.data(), xorMask.data()));
+    return TScopedCursor(CreateCursor(instance, picture.HotX * factor + factor / 2,
+                                      picture.HotY * factor + factor / 2, size, size, andMask.data(),
+                                      xorMask.data()));
 }
 
 } // namespace
@@ -101,8 +105,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Made before the platform and the forms, so they go after every window that could show them.
     std::vector<TScopedCursor> cursors;
     TUiEnvironment ui = Win32UiEnvironment();
+    const int cursorFactor = TUiScale(ui.Dpi).PictureFactor();
     for (const TCursorPicture& picture : kCursors) {
-        cursors.push_back(MakeCursor(instance, picture));
+        cursors.push_back(MakeCursor(instance, picture, cursorFactor));
         ui.Cursors[picture.Id] = cursors.back().Get();
     }
     TScopedUiEnvironment uiScope(std::move(ui));

@@ -426,12 +426,19 @@ void TDlgFloatingPalette::BindEvents() {
     TabSheet1.OnShow = [this] { TabSheet1Show(); };
 
     PaintboxPalette.OnPaint = [this] { PaintboxPalettePaint(); };
+    // The grid is drawn in screen pixels, so the pointer is hit-tested there
+    // too: a cell is picked by the very pixels that show it.
     PaintboxPalette.OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) {
-        PaintboxPaletteMouseDown(b, s, x, y);
+        const TPoint p = PaintboxPalette.SurfacePoint(x, y);
+        PaintboxPaletteMouseDown(b, s, p.x, p.y);
     };
-    PaintboxPalette.OnMouseMove = [this](TShiftState s, int x, int y) { PaintboxPaletteMouseMove(s, x, y); };
+    PaintboxPalette.OnMouseMove = [this](TShiftState s, int x, int y) {
+        const TPoint p = PaintboxPalette.SurfacePoint(x, y);
+        PaintboxPaletteMouseMove(s, p.x, p.y);
+    };
     PaintboxPalette.OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) {
-        PaintboxPaletteMouseUp(b, s, x, y);
+        const TPoint p = PaintboxPalette.SurfacePoint(x, y);
+        PaintboxPaletteMouseUp(b, s, p.x, p.y);
     };
     PaintboxPalette.OnDblClick = [this] { PaintboxPaletteDblClick(); };
     PaintboxPalette.OnMouseLeave = [this] { PaintboxPaletteMouseLeave(); };
@@ -569,7 +576,13 @@ void TDlgFloatingPalette::FormResize() {
         CellHeight = kMinCellSize;
         SetClientHeight(kMinGridSide + chrome);
     }
-    Display.SetSize(ClientWidth(), static_cast<int>(std::lround(CellHeight * 16)));
+    // The grid's picture is made in screen pixels, each cell edge on a whole
+    // pixel, so every cell is one colour edge to edge at any scale.
+    const TUiScale scale = Scale();
+    const TBounds grid = FormBounds(PaintboxPalette);
+    const int gridBottom = grid.top + static_cast<int>(std::lround(CellHeight * 16));
+    Display.SetSize(scale.Edge(grid.left + ClientWidth()) - scale.Edge(grid.left),
+                    scale.Edge(gridBottom) - scale.Edge(grid.top));
     Display.Redraw();
 
     const TTabSheet* page = PageControlModes.ActivePage();

@@ -49,6 +49,18 @@ TPoint TForm::ScreenSize() {
     return TUiEnvironment::Current().ScreenSize;
 }
 
+TUiScale TForm::Scale() const {
+    return m_ownScale ? m_scale : TUiScale(TUiEnvironment::Current().Dpi);
+}
+
+void TForm::SetScale(const TUiScale& scale) {
+    const bool changed = scale != Scale();
+    m_scale = scale;
+    m_ownScale = true;
+    if (changed && OnResize)
+        OnResize();
+}
+
 // A dialog without a loop of its own uses its owner's, as it runs inside it.
 IEventLoop* TForm::EventLoop() const {
     for (const TForm* f = this; f; f = f->m_owner)

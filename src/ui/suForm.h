@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/suControl.h"
+#include "ui/suUiScale.h"
 
 class IEventLoop;
 class TActionList;
@@ -129,6 +130,12 @@ public:
     TKeyPressEvent OnKeyPress;
 
     static TPoint ScreenSize();
+    // The scale its window is shown at: the environment's until the window
+    // says otherwise (it moved to a screen of another scale). Bounds stay in
+    // units; a change of scale runs OnResize, as the pictures drawn in screen
+    // pixels change size.
+    TUiScale Scale() const;
+    void SetScale(const TUiScale& scale);
     IFormWindow* Window() const { return m_window.get(); }
 
 private:
@@ -155,6 +162,8 @@ private:
     const TControl* m_inputExcept = nullptr;
     bool m_mainForm = false;
     bool m_keepClientSize = false;
+    bool m_ownScale = false;
+    TUiScale m_scale;
     IEventLoop* m_loop = nullptr;
     bool m_modal = false;
     TModalResult m_modalResult = TModalResult::None;

@@ -3,11 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
-// The picture lands in the surface, clipped to the box; outside a paint request
+#include "ui/suForm.h"
+#include "ui/suUiEnvironment.h"
+
+namespace {
+
+TUiScale ScaleOf(const TControl& control) {
+    const TForm* form = const_cast<TControl&>(control).Form();
+    return form ? form->Scale() : TUiScale(TUiEnvironment::Current().Dpi);
+}
+
+} // namespace
+
+// The box's window is placed by its edges in the form, so its size in pixels
+// is the distance between its scaled edges, not its scaled size.
+TPoint TPaintBox::SurfaceSize() const {
+    const TBounds device = DeviceBounds(*this, ScaleOf(*this));
+    return {std::max(device.width, 1), std::max(device.height, 1)};
+}
+
+TPoint TPaintBox::SurfacePoint(int x, int y) const {
+    const TUiScale scale = ScaleOf(*this);
+    return {scale.PointDevice(x), scale.PointDevice(y)};
+}
+
+// The picture lands in the surface at (x, y) in its pixels, clipped to the box; outside a paint request
 // the backend shows it at once.
 void TPaintBox::Draw(int x, int y, const TPixelImage& picture) {
-    const int w = std::max(Width(), 1);
-    const int h = std::max(Height(), 1);
+    const auto [w, h] = SurfaceSize();
     if (m_surface.Width() != w || m_surface.Height() != h)
         m_surface.SetSize(w, h);
     const int x0 = std::max(x, 0);
@@ -23,8 +46,7 @@ void TPaintBox::Draw(int x, int y, const TPixelImage& picture) {
 }
 
 void TPaintBox::Paint() {
-    const int w = std::max(Width(), 1);
-    const int h = std::max(Height(), 1);
+    const auto [w, h] = SurfaceSize();
     if (m_surface.Width() != w || m_surface.Height() != h)
         m_surface.SetSize(w, h);
     m_painting = true;

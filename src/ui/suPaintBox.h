@@ -14,6 +14,11 @@ public:
 
     void Draw(int x, int y, const TPixelImage& picture);
     const TPixelImage& Surface() const { return m_surface; }
+    // The box in screen pixels at its form's scale, the size a picture that
+    // fills it without being stretched has; and the screen pixel under a
+    // pointer at (x, y) in units.
+    TPoint SurfaceSize() const;
+    TPoint SurfacePoint(int x, int y) const;
 
     void Paint();
     void Repaint();

@@ -16,7 +16,8 @@ class TSaveDialog;
 // test, what measures an auto-sized label (none: six pixels a character), and
 // the backend's pointer shape for each program cursor id (an HCURSOR on
 // Windows), and what shows a file-open or file-save dialog (the system's on
-// Windows, a test's stand-in headless; none: every dialog is cancelled). Exactly one is
+// Windows, a test's stand-in headless; none: every dialog is cancelled), and
+// the screen's scale. Exactly one is
 // current: the one the innermost TScopedUiEnvironment installed, else a
 // headless default that cannot be changed.
 struct TUiEnvironment {
@@ -31,6 +32,9 @@ struct TUiEnvironment {
     TModalHook ModalHook;
     TLabelMeasure MeasureLabel;
     std::map<int, void*> Cursors;
+    // The screen's dots per inch; forms are designed at 96 and their windows
+    // are scaled from that. ScreenSize is in those 96-dpi units.
+    int Dpi = 96;
     TOpenDialogHook OpenDialogHook;
     TSaveDialogHook SaveDialogHook;
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "platform/fake/suFakePlatform.h"
 #include "ui/suUiEnvironment.h"
+#include "ui/suUiScale.h"
 
 namespace {
 
@@ -132,6 +134,67 @@ TEST_F(DlgFloatingPaletteWindow, ShowPlacesTheWindowOnTheScreen) {
         EXPECT_EQ(window.Height(), c.wantHeight);
         EXPECT_EQ(window.editWebColor.Height(), 17);
         EXPECT_EQ(window.Display.Image.Height(), window.PaintboxPalette.Height());
+    }
+}
+
+// On a scaled screen the grid is drawn in screen pixels, the paint box's size
+// there: every cell is one colour edge to edge, its width one of the two whole
+// pixel widths the scale allows, and a pointer anywhere in a cell's screen
+// pixels finds that cell. The window's bounds stay in 96-dpi units, so the
+// stored place is kept on the screen by the same units.
+TEST_F(DlgFloatingPaletteWindow, GridInScreenPixelsAtEveryScale) {
+    for (const int dpi : {120, 144, 192}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        ui->Dpi = dpi;
+        const TUiScale scale(dpi);
+        ui->ScreenSize = {scale.Units(1920), scale.Units(1080)};
+        TDlgFloatingPalette window;
+        window.WindowLeft = 1900; // stored at another scale, now off the screen
+        window.WindowTop = 40;
+        window.WindowWidth = 231;
+        window.WindowHeight = 330;
+        window.Show();
+        EXPECT_EQ(window.Left(), scale.Units(1920) - 231);
+        EXPECT_EQ(window.Width(), 231);
+        window.Display.SetPalette(palette.Entries());
+        window.Display.SetDisplayOptions(0);
+        window.Display.Redraw();
+        const TPixelImage& image = window.Display.Image;
+        ASSERT_EQ(image.Width(), window.PaintboxPalette.SurfaceSize().x);
+        ASSERT_EQ(image.Height(), window.PaintboxPalette.SurfaceSize().y);
+        // Along every pixel row and column the cells follow each other in
+        // order, each one run of its own colour.
+        const auto runs = [&](int count, int length, auto pixel, int cellStep, int line) {
+            int cell = 0;
+            int run = 0;
+            for (int i = 0; i < length; ++i, ++run) {
+                if (pixel(i) == ColorOf(line + cell * cellStep))
+                    continue;
+                ASSERT_LE(std::abs(run - length / 16.0), 1.0) << "cell " << line + cell * cellStep;
+                ++cell;
+                run = 0;
+                ASSERT_EQ(pixel(i), ColorOf(line + cell * cellStep)) << "at " << i;
+            }
+            ASSERT_EQ(cell, count - 1);
+        };
+        const auto indexAt = [&](int x, int y) { return static_cast<int>(image.Pixel(x, y) >> 16 & 0xFF); };
+        for (int y = 0; y < image.Height(); ++y) {
+            ASSERT_EQ(indexAt(0, y) % 16, 0) << "row " << y;
+            runs(
+                16, image.Width(), [&](int x) { return image.Pixel(x, y); }, 1, indexAt(0, y));
+        }
+        for (int x = 0; x < image.Width(); ++x) {
+            ASSERT_LT(indexAt(x, 0), 16) << "column " << x;
+            runs(
+                16, image.Height(), [&](int y) { return image.Pixel(x, y); }, 16, indexAt(x, 0));
+        }
+        // The pointer in the unit under a cell's middle pixel finds that cell.
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            const int cx = static_cast<int>((i % 16 + 0.5) * image.Width() / 16);
+            const int cy = static_cast<int>((i / 16 + 0.5) * image.Height() / 16);
+            const TPoint p = window.PaintboxPalette.SurfacePoint(scale.PointUnits(cx), scale.PointUnits(cy));
+            EXPECT_EQ(window.Display.IndexAtPoint(p.x, p.y, true), i);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/win32/suWin32ControlKinds.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/suButtons.h"
 #include "ui/suComboBox.h"
@@ -49,13 +50,11 @@ public:
             exStyle |= WS_EX_TOPMOST;
         if (!form.SystemMenu())
             style &= ~WS_SYSMENU;
-        RECT frame{0, 0, 0, 0};
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-        form.SetFrameInsets({-frame.left, -frame.top, frame.right, frame.bottom});
+        Owner().SetFrame(style, exStyle);
 
-        const TBounds& b = form.Bounds();
-        Adopt(CreateWindowExA(exStyle, kFormWindowClass, form.Caption().c_str(), style, b.left, b.top,
-                              b.width, b.height, owner, nullptr, GetModuleHandleA(nullptr),
+        const RECT r = Owner().DeviceWindowRect();
+        Adopt(CreateWindowExA(exStyle, kFormWindowClass, form.Caption().c_str(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr),
                               static_cast<TWin32Peer*>(this)));
         form.SetPeer(this);
         SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font(form.Font())), FALSE);
@@ -64,12 +63,15 @@ public:
 protected:
     std::optional<std::string> ShownText() const override { return Model().Caption(); }
 
-    // The model's bounds are the whole window's, frame included.
-    void PlaceWindow(const TBounds& b) override {
+    // The model's bounds are the whole window's, frame included; on the
+    // screen the frame is the real one at the current scale.
+    void PlaceWindow(const TBounds& /*scaled*/) override {
+        const RECT b = Owner().DeviceWindowRect();
         RECT r;
         GetWindowRect(Handle(), &r);
-        if (r.left != b.left || r.top != b.top || r.right - r.left != b.width || r.bottom - r.top != b.height)
-            SetWindowPos(Handle(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (r.left != b.left || r.top != b.top || r.right != b.right || r.bottom != b.bottom)
+            SetWindowPos(Handle(), nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void Show(bool visible) override {
@@ -225,7 +227,8 @@ protected:
     // fit its 43 pixels only so); a new font puts the field's own back.
     void ApplyFont() override {
         TWin32PeerOf::ApplyFont();
-        SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+        const int margin = Scale().Length(1);
+        SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
     std::optional<std::string> ShownText() const override { return Model().Text(); }
     void SyncState() override {
@@ -262,9 +265,10 @@ protected:
         SendMessageA(m_updown.Get(), UDM_SETPOS32, 0, 50);
     }
     void PlaceWindow(const TBounds& b) override {
-        const int field = std::max(b.width - kButtonWidth, 0);
+        const int arrows = Scale().Length(kButtonWidth);
+        const int field = std::max(b.width - arrows, 0);
         MoveWindow(Handle(), b.left, b.top, field, b.height, TRUE);
-        MoveWindow(m_updown.Get(), b.left + field, b.top, std::min(kButtonWidth, b.width), b.height, TRUE);
+        MoveWindow(m_updown.Get(), b.left + field, b.top, std::min(arrows, b.width), b.height, TRUE);
     }
     void Show(bool visible) override {
         TEditPeer::Show(visible);
@@ -501,7 +505,11 @@ private:
         TPageControl& pages = Model();
         const HWND window = Handle();
         if (!pages.Images().empty()) {
-            m_images = MakeImageList(pages.Images());
+            const int factor = Scale().PictureFactor();
+            std::vector<TPixelImage> icons;
+            for (const TPixelImage& icon : pages.Images())
+                icons.push_back(ScalePicture(icon, factor));
+            m_images = MakeImageList(icons);
             TabCtrl_SetImageList(window, m_images.Get());
         }
         TabCtrl_SetMinTabWidth(window, 4);
@@ -516,10 +524,11 @@ private:
             SendMessageA(window, TCM_INSERTITEMA, i++, reinterpret_cast<LPARAM>(&item));
         }
         TabCtrl_SetCurSel(window, pages.ActivePageIndex());
-        RECT r{0, 0, std::max(pages.Width(), 40), std::max(pages.Height(), 60)};
+        const TUiScale scale = Scale();
+        RECT r{0, 0, scale.Length(std::max(pages.Width(), 40)), scale.Length(std::max(pages.Height(), 60))};
         const int height = r.bottom;
         TabCtrl_AdjustRect(window, FALSE, &r);
-        pages.SetTabHeight(std::max(height - static_cast<int>(r.bottom - r.top) - 6, 0));
+        pages.SetTabHeight(std::max(scale.Units(height - static_cast<int>(r.bottom - r.top)) - 6, 0));
     }
 
     TScopedImageList m_images;
@@ -564,7 +573,9 @@ public:
 
     void Paint(HDC dc, const RECT& rc) override {
         FillRect(dc, &rc, Brush(FaceColor(Model().EffectiveColor())));
-        Blit(dc, 0, 0, Model().Picture());
+        const TPixelImage& picture = Model().Picture();
+        const TUiScale scale = Scale();
+        StretchBlit(dc, 0, 0, scale.Length(picture.Width()), scale.Length(picture.Height()), picture);
     }
 };
 
@@ -656,16 +667,17 @@ public:
         const int shift = sunken ? 1 : 0;
         const std::string caption = b.ShowCaption() ? b.Caption() : std::string();
         int glyphWidth = 0;
+        const TUiScale scale = Scale();
         if (b.HasGlyph()) {
-            const TPixelImage& g = b.Glyph();
+            const TPixelImage g = ScalePicture(b.Glyph(), scale.PictureFactor());
             glyphWidth = g.Width();
-            const int gx = caption.empty() ? (rc.right - g.Width()) / 2 : 3;
+            const int gx = caption.empty() ? (rc.right - g.Width()) / 2 : scale.Length(3);
             const int gy = (rc.bottom - g.Height()) / 2;
             DrawKeyedPicture(dc, gx + shift, gy + shift, g, b.Enabled());
         }
         if (!caption.empty()) {
             RECT text = rc;
-            text.left += (glyphWidth ? glyphWidth + 3 : 0) + shift;
+            text.left += (glyphWidth ? glyphWidth + scale.Length(3) : 0) + shift;
             text.top += shift;
             text.right += shift;
             text.bottom += shift;

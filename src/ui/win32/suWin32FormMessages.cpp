@@ -9,6 +9,11 @@
 #include "ui/win32/suWin32FormWindow.h"
 #include "ui/win32/suWin32Peer.h"
 
+// Older headers lack it; the message is the same on every Windows that sends it.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace {
 
 TShiftState ShiftFromKeyboard() {
@@ -158,7 +163,8 @@ bool HandleContextMenu(WPARAM wParam, LPARAM lParam) {
         p = {0, 0};
     else
         ScreenToClient(peer->Handle(), &p);
-    return peer->Control().ContextMenu(p.x, p.y);
+    const TUiScale scale = peer->Scale();
+    return peer->Control().ContextMenu(scale.PointUnits(p.x), scale.PointUnits(p.y));
 }
 
 // What every window that holds controls does for them: their commands,
@@ -255,29 +261,41 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED && !peer->Syncing())
-            form.WindowSizedByUser(LOWORD(lParam), HIWORD(lParam));
+        if (wParam != SIZE_MINIMIZED && !peer->Syncing()) {
+            const TUiScale scale = peer->Scale();
+            form.WindowSizedByUser(scale.Units(LOWORD(lParam)), scale.Units(HIWORD(lParam)));
+            // A size between two whole units is taken to the nearest one, so
+            // the controls that fill the client area fill it to the pixel.
+            if (wParam != SIZE_MAXIMIZED && (scale.Length(form.ClientWidth()) != LOWORD(lParam) ||
+                                             scale.Length(form.ClientHeight()) != HIWORD(lParam)))
+                peer->Changed(TChange::Bounds);
+        }
         return 0;
     case WM_MOVE:
         if (!peer->Syncing()) {
             RECT r;
             GetWindowRect(window, &r);
-            form.WindowMovedByUser(r.left, r.top);
+            const TUiScale scale = peer->Scale();
+            form.WindowMovedByUser(scale.Units(r.left), scale.Units(r.top));
         }
         return 0;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         const TSizeConstraints& c = form.Constraints();
+        const TWin32FormWindow& owner = peer->Owner();
         if (c.minWidth > 0)
-            info->ptMinTrackSize.x = c.minWidth;
+            info->ptMinTrackSize.x = owner.DeviceOuterWidth(c.minWidth);
         if (c.minHeight > 0)
-            info->ptMinTrackSize.y = c.minHeight;
+            info->ptMinTrackSize.y = owner.DeviceOuterHeight(c.minHeight);
         if (c.maxWidth > 0)
-            info->ptMaxTrackSize.x = c.maxWidth;
+            info->ptMaxTrackSize.x = owner.DeviceOuterWidth(c.maxWidth);
         if (c.maxHeight > 0)
-            info->ptMaxTrackSize.y = c.maxHeight;
+            info->ptMaxTrackSize.y = owner.DeviceOuterHeight(c.maxHeight);
         return 0;
     }
+    case WM_DPICHANGED: // the window went to a screen of another scale
+        peer->Owner().Rescale(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_SETFOCUS:
         if (TControl* focused = form.FocusedControl())
             if (HWND h = TWin32FormWindow::HandleOf(*focused))
@@ -325,8 +343,9 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     if (!peer || peer->Destroying())
         return DefWindowProcA(window, msg, wParam, lParam);
     TControl& c = peer->Control();
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const TUiScale scale = peer->Scale();
+    const int x = scale.PointUnits(GET_X_LPARAM(lParam));
+    const int y = scale.PointUnits(GET_Y_LPARAM(lParam));
     if (HeldInput(*peer, msg, wParam))
         return 0;
     switch (msg) {
@@ -362,7 +381,9 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
         if (msg == WM_LBUTTONUP) {
             RECT r;
             GetClientRect(window, &r);
-            peer->LeftReleased(x >= 0 && y >= 0 && x < r.right && y < r.bottom);
+            const int dx = GET_X_LPARAM(lParam);
+            const int dy = GET_Y_LPARAM(lParam);
+            peer->LeftReleased(dx >= 0 && dy >= 0 && dx < r.right && dy < r.bottom);
         }
         if (msg == WM_RBUTTONUP && peer->RightUpAsksForMenu())
             return DefWindowProcA(window, msg, wParam, lParam); // asks for the context menu

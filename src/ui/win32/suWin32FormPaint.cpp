@@ -22,6 +22,24 @@ void Blit(HDC dc, int x, int y, const TPixelImage& picture) {
                       picture.Pixels(), &info, DIB_RGB_COLORS);
 }
 
+void StretchBlit(HDC dc, int x, int y, int w, int h, const TPixelImage& picture) {
+    if (w == picture.Width() && h == picture.Height()) {
+        Blit(dc, x, y, picture);
+        return;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture.Width();
+    info.bmiHeader.biHeight = -picture.Height(); // rows top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, x, y, w, h, 0, 0, picture.Width(), picture.Height(), picture.Pixels(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(dc, mode);
+}
+
 // Glyphs are small, so they are drawn pixel by pixel rather than through a mask.
 void DrawKeyedPicture(HDC dc, int x, int y, const TPixelImage& picture, bool enabled) {
     const uint32_t key = picture.Pixel(0, picture.Height() - 1);

@@ -23,6 +23,10 @@ COLORREF ColorFromPixel(uint32_t pixel);
 // Copies a whole picture to the device context at (x, y).
 void Blit(HDC dc, int x, int y, const TPixelImage& picture);
 
+// Copies a whole picture stretched to w x h, each pixel taking the nearest
+// picture pixel's colour.
+void StretchBlit(HDC dc, int x, int y, int w, int h, const TPixelImage& picture);
+
 // Draws a picture whose bottom-left pixel is its transparent colour; a
 // disabled one is drawn in the grayed text colour.
 void DrawKeyedPicture(HDC dc, int x, int y, const TPixelImage& picture, bool enabled);

@@ -4,6 +4,7 @@
 #include "ui/suUiEnvironment.h"
 #include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32ControlKinds.h"
+#include "ui/win32/suWin32Dpi.h"
 #include "ui/win32/suWin32FormMessages.h"
 #include "ui/win32/suWin32OpenDialog.h"
 #include "ui/win32/suWin32Peer.h"
@@ -16,7 +17,10 @@ TUiEnvironment Win32UiEnvironment() {
     environment.WindowFactory = [](TForm& form) -> std::unique_ptr<IFormWindow> {
         return std::make_unique<TWin32FormWindow>(form);
     };
-    environment.ScreenSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    environment.Dpi = SystemDpi();
+    const TUiScale scale(environment.Dpi);
+    environment.ScreenSize = {scale.Units(GetSystemMetrics(SM_CXSCREEN)),
+                              scale.Units(GetSystemMetrics(SM_CYSCREEN))};
     environment.MeasureLabel = MeasureLabel;
     environment.OpenDialogHook = ExecuteWin32OpenDialog;
     environment.SaveDialogHook = ExecuteWin32SaveDialog;
@@ -42,7 +46,7 @@ void TWin32FormWindow::RegisterTool(HWND window) {
 
 // The form is shown only once its whole tree has windows. A main form without
 // an owner form is owned by the program's taskbar entry, when it has one.
-TWin32FormWindow::TWin32FormWindow(TForm& form) {
+TWin32FormWindow::TWin32FormWindow(TForm& form) : m_form(form) {
     RegisterFormWindowClasses();
 
     m_peers.push_back(MakePeer(*this, form));
@@ -61,6 +65,10 @@ TWin32FormWindow::TWin32FormWindow(TForm& form) {
 
     for (TControl* child : form.Children())
         CreateTree(*child, m_window.Get());
+    // A window that opens on a screen of another scale than the system's
+    // (one of several monitors) is laid out anew before it shows.
+    if (const TUiScale actual(WindowDpi(m_window.Get())); actual != Scale())
+        Rescale(actual.Dpi(), nullptr);
     if (form.Visible())
         peer.Changed(TChange::Visible);
 }
@@ -81,4 +89,63 @@ void TWin32FormWindow::CreateTree(TControl& control, HWND parent) {
     RegisterTool(peer.Handle());
     for (TControl* child : control.Children())
         CreateTree(*child, peer.Handle());
+}
+
+// Before the window exists its frame is what the system says a frame of its
+// styles is at the scale; afterwards it is measured, as a system that does
+// not scale frames per monitor (Wine) keeps drawing the old one.
+void TWin32FormWindow::SetFrame(DWORD style, DWORD exStyle) {
+    m_style = style;
+    m_exStyle = exStyle;
+    const TUiScale scale = Scale();
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectForDpi(frame, style, exStyle, scale.Dpi());
+    m_frame = {-frame.left, -frame.top, frame.right, frame.bottom};
+    if (const HWND window = m_window.Get()) {
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        m_frame = {client.left - outer.left, client.top - outer.top, outer.right - client.right,
+                   outer.bottom - client.bottom};
+    }
+    m_form.SetFrameInsets({scale.Units(m_frame.left), scale.Units(m_frame.top), scale.Units(m_frame.right),
+                           scale.Units(m_frame.bottom)});
+}
+
+// The client area is scaled as one length, so the frame's own rounding in
+// units does not change the client's size in pixels.
+RECT TWin32FormWindow::DeviceWindowRect() const {
+    const TUiScale scale = Scale();
+    const int left = scale.Edge(m_form.Left());
+    const int top = scale.Edge(m_form.Top());
+    return {left, top, left + scale.Length(m_form.ClientWidth()) + m_frame.left + m_frame.right,
+            top + scale.Length(m_form.ClientHeight()) + m_frame.top + m_frame.bottom};
+}
+
+int TWin32FormWindow::DeviceOuterWidth(int units) const {
+    const TFrameInsets& insets = m_form.FrameInsets();
+    return Scale().Length(units - insets.left - insets.right) + m_frame.left + m_frame.right;
+}
+
+int TWin32FormWindow::DeviceOuterHeight(int units) const {
+    const TFrameInsets& insets = m_form.FrameInsets();
+    return Scale().Length(units - insets.top - insets.bottom) + m_frame.top + m_frame.bottom;
+}
+
+void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
+    m_form.SetScale(TUiScale(dpi));
+    SetFrame(m_style, m_exStyle);
+    for (auto& peer : m_peers)
+        if (!peer->Gone() && &peer->Control() != &m_form)
+            peer->Rescaled();
+    if (suggested) {
+        SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetFrame(m_style, m_exStyle); // as drawn around the new size
+    } else if (m_peers.front()) {
+        m_peers.front()->Changed(TChange::Bounds);
+    }
+    InvalidateRect(m_window.Get(), nullptr, TRUE);
 }

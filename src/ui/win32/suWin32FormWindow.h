@@ -33,12 +33,32 @@ public:
     HWND Handle() const { return m_window.Get(); }
     static HWND HandleOf(const TControl& control);
 
+    TUiScale Scale() const { return m_form.Scale(); }
+    // The form's frame at the current scale, for a window of those styles; the
+    // model gets it in units.
+    void SetFrame(DWORD style, DWORD exStyle);
+    // Where the form's window goes on the screen: its place scaled, its client
+    // area scaled and the real frame around it.
+    RECT DeviceWindowRect() const;
+    // A limit of the form's outer size in units, on the screen.
+    int DeviceOuterWidth(int units) const;
+    int DeviceOuterHeight(int units) const;
+    // The window now shows at another scale: every control is placed, drawn
+    // and lettered anew, and the window takes the rectangle the system
+    // suggests, to the nearest whole unit (none: the form's bounds at the
+    // new scale).
+    void Rescale(int dpi, const RECT* suggested);
+
 private:
     friend class TWin32Peer;
 
     void CreateTree(TControl& control, HWND parent);
     void RegisterTool(HWND window);
 
+    TForm& m_form;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    RECT m_frame{0, 0, 0, 0}; // the frame's width on each side, in pixels
     TScopedWindow m_window;
     TScopedWindow m_tooltip;
     std::vector<std::unique_ptr<TWin32Peer>> m_peers;
@@ -52,6 +72,7 @@ private:
 // The control layer's services on Windows, to install with a
 // TScopedUiEnvironment: every form gets its window when first shown, labels
 // are measured with their fonts, the screen is the primary display's,
-// file-open dialogs are the system's. The program adds its pointer shapes to
+// file-open dialogs are the system's; the screen's scale is the system's,
+// and its size is in units of it. The program adds its pointer shapes to
 // Cursors and keeps them while windows may show them.
 TUiEnvironment Win32UiEnvironment();

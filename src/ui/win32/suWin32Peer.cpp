@@ -26,7 +26,18 @@ HBRUSH TWin32Peer::Brush(COLORREF color) {
 }
 
 HFONT TWin32Peer::Font(const TFont& font) {
-    return m_owner.m_fonts.For(font);
+    return m_owner.m_fonts.For(font, m_owner.Scale());
+}
+
+TUiScale TWin32Peer::Scale() const {
+    return m_owner.Scale();
+}
+
+void TWin32Peer::Rescaled() {
+    ApplyFont();
+    Place();
+    SyncAll();
+    Invalidate(true);
 }
 
 // A graphic window unless the kind says otherwise: it draws itself and gets
@@ -43,7 +54,7 @@ void TWin32Peer::Create(HWND parent) {
     const TWin32WindowSpec spec = Spec();
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (m_control.Visible() ? WS_VISIBLE : 0) | spec.style;
     const std::string text = ShownText().value_or(std::string());
-    const TBounds& b = m_control.Bounds();
+    const TBounds b = DeviceBounds(m_control, Scale());
     m_hwnd = CreateWindowExA(spec.exStyle, spec.className, text.c_str(), style, b.left, b.top, b.width,
                              b.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     m_childWindow.Reset(m_hwnd);
@@ -70,10 +81,24 @@ void TWin32Peer::Detach() {
     UnsubclassControl(m_hwnd);
 }
 
-// The window's own notices of a move are the model's, not the user's.
+// A window's children are placed by their edges in the form, so when it moves
+// or changes size they may shift by a pixel within it though their own units
+// stay; the form's children are in its client area and never shift.
+void TWin32Peer::PlaceDescendants(const TControl& control) {
+    if (control.Kind() == TControlKind::Form)
+        return;
+    for (const TControl* child : control.Children()) {
+        if (auto* peer = dynamic_cast<TWin32Peer*>(child->Peer()); peer && peer->m_hwnd && !peer->m_gone)
+            peer->Place();
+        PlaceDescendants(*child);
+    }
+}
+
+// The window's own notices of a move are the model's, not the user's. Its
+// place on the screen is the model's scaled by its edges.
 void TWin32Peer::Place() {
     m_syncing = true;
-    PlaceWindow(m_control.Bounds());
+    PlaceWindow(DeviceBounds(m_control, Scale()));
     m_syncing = false;
 }
 
@@ -129,6 +154,8 @@ void TWin32Peer::Changed(TChange what) {
     switch (what) {
     case TChange::Bounds:
         Place();
+        if (!Scale().IsDesign()) // at the design's scale every edge is whole
+            PlaceDescendants(m_control);
         break;
     case TChange::Visible:
         Show(m_control.Visible());
@@ -173,7 +200,8 @@ void TWin32Peer::Changed(TChange what) {
 }
 
 void TWin32Peer::TrackPopup(TPopupMenu& menu, TPoint screen) {
-    ShowPopupMenu(m_hwnd, menu, screen);
+    const TUiScale scale = Scale();
+    ShowPopupMenu(m_hwnd, menu, {scale.Edge(screen.x), scale.Edge(screen.y)});
 }
 
 // The notices a control's window sends its parent; a kind that has none

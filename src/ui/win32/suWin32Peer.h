@@ -9,6 +9,7 @@
 
 #include "platform/win32/suWin32ScopedHandles.h"
 #include "ui/suControl.h"
+#include "ui/suUiScale.h"
 
 class TWin32FormWindow;
 
@@ -39,6 +40,9 @@ public:
     void TrackPopup(TPopupMenu& menu, TPoint screen) override;
 
     virtual void Create(HWND parent);
+    // The form now shows at another scale: place, letter and draw anew.
+    virtual void Rescaled();
+    TUiScale Scale() const;
 
     TControl& Control() const { return m_control; }
     HWND Handle() const { return m_hwnd; }
@@ -84,6 +88,7 @@ protected:
 
     void Adopt(HWND window) { m_hwnd = window; }
     void Place();
+    static void PlaceDescendants(const TControl& control);
     void Invalidate(bool erase = false) const { InvalidateRect(m_hwnd, nullptr, erase ? TRUE : FALSE); }
     bool Hot() const { return m_hot; }
     HFONT Font(const TFont& font);
