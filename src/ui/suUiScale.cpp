@@ -81,12 +81,20 @@ TBounds DeviceBounds(const TControl& control, const TUiScale& scale) {
     if (control.Kind() == TControlKind::Form)
         return scale.Device(control.Bounds());
     const TBounds b = FormBounds(control);
-    const TBounds device = scale.Device(b);
+    TBounds device = scale.Device(b);
     const TControl* parent = control.Parent();
-    if (!parent || parent->Kind() == TControlKind::Form)
-        return device;
-    const TBounds p = FormBounds(*parent);
-    return {device.left - scale.Edge(p.left), device.top - scale.Edge(p.top), device.width, device.height};
+    if (parent && parent->Kind() != TControlKind::Form) {
+        const TBounds p = FormBounds(*parent);
+        device.left -= scale.Edge(p.left);
+        device.top -= scale.Edge(p.top);
+    }
+    // A small caption placed a unit left of its parent's edge relies on the
+    // blank first column of "Small Fonts"; the face that stands in for it
+    // above the design's scale draws from its first column, which the parent
+    // would cut off.
+    if (control.Kind() == TControlKind::Label && !scale.IsDesign() && device.left < 0)
+        device.left = 0;
+    return device;
 }
 
 TPixelImage ScalePicture(const TPixelImage& picture, int factor) {

@@ -123,4 +123,22 @@ TEST(UiScale, NestedEdgesMeetTheirParentsEdges) {
     }
 }
 
+// A small caption a unit left of its panel's edge stays there at the design's
+// scale, where "Small Fonts" leaves its first column blank, and starts at the
+// panel's edge above it, where the stand-in face would be cut off.
+TEST(UiScale, ACaptionLeftOfItsParentStartsAtItsEdgeAboveTheDesignScale) {
+    TForm form;
+    TPanel panel(&form);
+    panel.SetBounds(3, 10, 100, 40);
+    TLabel label(&panel);
+    label.SetAutoSize(false);
+    label.SetBounds(-1, 1, 8, 9);
+    EXPECT_EQ(DeviceBounds(label, TUiScale(96)).left, -1);
+    for (const int dpi : {120, 144, 192}) {
+        const TBounds b = DeviceBounds(label, TUiScale(dpi));
+        EXPECT_EQ(b.left, 0) << dpi << " dpi";
+        EXPECT_GE(b.width, TUiScale(dpi).Length(8)) << dpi << " dpi";
+    }
+}
+
 } // namespace

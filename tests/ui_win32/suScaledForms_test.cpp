@@ -23,6 +23,7 @@
 #include "editor/apDlgModifyColorChannel.h"
 #include "editor/suDlgEditSingleColor.h"
 #include "editor/suDlgFloatingPalette.h"
+#include "editor/suDlgMergeSimilarColors.h"
 #include "installer/InstPlugU1.h"
 #include "palette/apRGBPalette.h"
 #include "platform/fake/suFakeFileSystem.h"
@@ -126,6 +127,13 @@ private:
                 CheckApart(*shown[i], *shown[j]);
     }
 
+    // Where a caption's text ends, in its window's parent: a left-aligned one
+    // where its width ends, any other at its window's right edge; the window
+    // cuts off what lies past its edge (the fit check's part).
+    static int TextRight(const TControl& c, const RECT& window, int textWidth) {
+        return LeftAligned(c) ? std::min<int>(window.right, window.left + textWidth) : window.right;
+    }
+
     // Each line of the caption fits the client area, as wide and as tall as
     // the font draws it.
     void CheckCaption(const TControl& c, HWND window) {
@@ -164,6 +172,22 @@ private:
                                std::to_string(needed.right + caption.besides) + "x" +
                                std::to_string(needed.bottom) + " pixels, has " +
                                std::to_string(client.right) + "x" + std::to_string(client.bottom));
+        // Above the design's scale a caption's text lies across inside its
+        // window's parent, or the parent cuts its first or last letters off.
+        // (A check box may reach past its parent by blank columns and rows,
+        // as designed.)
+        RECT outer;
+        GetWindowRect(window, &outer);
+        RECT parentClient;
+        GetClientRect(GetParent(window), &parentClient);
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&outer), 2);
+        if (!m_scale.IsDesign() &&
+            (outer.left < 0 || TextRight(c, outer, caption.besides + needed.right) > parentClient.right))
+            m_faults.push_back("text cut off by its parent: " + Describe(c, caption.text) + " at " +
+                               std::to_string(outer.left) + "," + std::to_string(outer.top) + " to " +
+                               std::to_string(outer.right) + "," + std::to_string(outer.bottom) + " in " +
+                               std::to_string(parentClient.right) + "x" +
+                               std::to_string(parentClient.bottom));
     }
 
     // Two visible siblings may lie apart or one inside the other (a frame
@@ -438,6 +462,24 @@ TEST(ScaledDialogs, ColorChannels) {
     bool stretch = true;
     CheckModal(
         ui, dialog, [&] { return EditColorChannels(dialog, red, green, blue, stretch); }, "channel_dialog");
+}
+
+// The merge dialog with its longest result line.
+TEST(ScaledDialogs, MergeSimilarColors) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    TForm owner;
+    owner.SetBounds(200, 150, 420, 360);
+    owner.Show();
+    TDlgMergeSimilarColors dialog(&owner);
+    dialog.OnToleranceChange = [](double) {
+        TColorGroups groups;
+        groups.Merging = 256;
+        groups.Groups = 128;
+        return groups;
+    };
+    dialog.ToleranceScrollChange();
+    CheckModal(
+        ui, dialog, [&] { return dialog.ShowModal(); }, "merge_dialog");
 }
 
 // The setup program's window, with a long path in its field.
