@@ -99,12 +99,18 @@ void TDlgFloatingPalette::ShowUsageMarks() {
     Display.SetMarkedColors(unused);
 }
 
+// A merged group is one colour from then on: the kept entry's own pixels are
+// redirected to it as well, so that a later change of its colour takes the
+// whole group along instead of sending its own pixels to the colour nearest
+// the old one while the merged ones take the new colour.
 void TDlgFloatingPalette::MergeColorGroups(const TColorGroups& groups) {
     IndexMap destination;
     destination.fill(-1);
     for (int i = 0; i < kPaletteEntries; ++i)
-        if (groups.Into[i] >= 0)
+        if (groups.Into[i] >= 0) {
             destination[i] = groups.Into[i];
+            destination[groups.Into[i]] = groups.Into[i];
+        }
     RedirectPixels(WorkingPalette->Redirects, destination, LoadedColorsKept());
     for (int i = 0; i < kPaletteEntries; ++i) {
         const int keep = groups.Into[i];

@@ -190,6 +190,7 @@ TEST_F(DlgFloatingPaletteRoom, MergeThenPackKeepsEveryFrameLooking) {
     EXPECT_EQ(WorkingPalette->Redirects[50], 51) << "black stays black, its pixels still go";
     EXPECT_EQ(WorkingPalette->Redirects[40], 10);
     EXPECT_EQ(WorkingPalette->Redirects[41], -1);
+    EXPECT_EQ(WorkingPalette->Redirects[10], 10) << "the kept entry holds its group together";
     const std::vector<uint8_t> merged = Entries();
     const IndexMap mergedRedirects = WorkingPalette->Redirects;
 
@@ -307,6 +308,29 @@ TEST_F(DlgFloatingPaletteRoom, ADragAfterAMergeMovesTheMergedPixels) {
     form->ActionUndo.Execute();
     for (int merged : {30, 31, 40})
         EXPECT_EQ(WorkingPalette->Redirects[merged], 10) << merged;
+}
+
+// A colour change of a kept entry after the merge takes its whole group
+// along: its own pixels and the merged ones show the new colour alike.
+TEST_F(DlgFloatingPaletteRoom, ARecolouredKeptEntryTakesItsGroupAlong) {
+    Open();
+    Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    WorkingPalette->SetRGB(10, 200, 0, 0);
+    form->StartUpdateTimer();
+    RunFor(150);
+    const TFrameBitmap8& shown = model->Frame(kEditedFrame);
+    const std::vector<uint8_t>& loaded = originalFrames[kEditedFrame - 1];
+    int grouped = 0;
+    for (size_t p = 0; p < loaded.size(); ++p) {
+        if (loaded[p] != 10 && loaded[p] != 30 && loaded[p] != 31 && loaded[p] != 40)
+            continue;
+        ++grouped;
+        const uint8_t* shows = shown.Palette() + 4 * shown.PixelData()[p];
+        ASSERT_EQ(shows[0], 200) << "pixel " << p << " (loaded entry " << int(loaded[p]) << ")";
+        ASSERT_EQ(shows[1], 0);
+        ASSERT_EQ(shows[2], 0);
+    }
+    EXPECT_GT(grouped, 0);
 }
 
 // Pack on a selection moves only within it: of 40..51 the used 40, 41, 50
