@@ -6,7 +6,8 @@ Xvfb and Wine prefix. A measurement, not a test.
 
 Every input goes through latencyprobe (XTest), which polls a small screen
 region with XGetImage until its pixels change; the next input goes only after
-the region has held still again.
+the region has held still again. A click is timed from the press, with the
+pointer already resting on its target, as a hand moves there first.
 """
 
 import argparse
@@ -164,7 +165,9 @@ def slider_step(session, window, probe, samples):
     region = cell_patch(window, SLIDER_ENTRY)
     times = []
     for n in range(samples):
-        times.append(probe.measure(region, "move %d %d click 1" % (right if n % 2 == 0 else left)))
+        probe.send("move %d %d" % (right if n % 2 == 0 else left))
+        time.sleep(0.1)
+        times.append(probe.measure(region, "click 1"))
         time.sleep(0.5)  # no double clicks
     return times
 
@@ -195,7 +198,9 @@ def tab_step(session, window, probe, samples):
     region = (x + 4, top + 4, w - 8, above - top - 8)
     times = []
     for n in range(samples):
-        times.append(probe.measure(region, "move %d %d click 1" % window.tab((n + 1) % len(tabs))))
+        probe.send("move %d %d" % window.tab((n + 1) % len(tabs)))
+        time.sleep(0.1)
+        times.append(probe.measure(region, "click 1"))
         time.sleep(0.5)
     return times
 

@@ -540,21 +540,23 @@ protected:
 
 // ---- Windows that draw themselves
 
-// The model draws into its surface when asked; a new picture goes to the
-// screen at once rather than at the next paint.
+// The model draws into its surface when asked; the pixels a new picture
+// changed go to the screen at once rather than at the next paint.
 class TPaintBoxPeer : public TWin32PeerOf<TPaintBox> {
 public:
     using TWin32PeerOf::TWin32PeerOf;
 
-    void Paint(HDC dc, const RECT& /*rc*/) override {
+    void Paint(HDC dc, const RECT& rc) override {
         Model().Paint();
-        Blit(dc, 0, 0, Model().Surface());
+        BlitArea(dc, Model().Surface(), rc);
     }
 
 protected:
     void PictureChanged() override {
+        const TBounds& area = Model().ChangedArea();
         TWindowDc dc(Handle());
-        Blit(dc.Get(), 0, 0, Model().Surface());
+        BlitArea(dc.Get(), Model().Surface(),
+                 RECT{area.left, area.top, area.left + area.width, area.top + area.height});
     }
 };
 

@@ -23,6 +23,10 @@ COLORREF ColorFromPixel(uint32_t pixel);
 // Copies a whole picture to the device context at (x, y).
 void Blit(HDC dc, int x, int y, const TPixelImage& picture);
 
+// Copies the area of a picture to the same place on the device context: a
+// small change of a large picture costs only its own pixels.
+void BlitArea(HDC dc, const TPixelImage& picture, const RECT& area);
+
 // Draws a picture whose bottom-left pixel is its transparent colour; a
 // disabled one is drawn in the grayed text colour.
 void DrawKeyedPicture(HDC dc, int x, int y, const TPixelImage& picture, bool enabled);
