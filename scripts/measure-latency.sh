@@ -9,6 +9,9 @@
 #   ONLY=word measures only the interactions whose name holds it;
 #   SIZES=design,1200x1200 chooses the window sizes; SCREENSHOTS=folder for the
 #   screenshot after each interaction (default build/win64/screenshots/latency).
+#   LATENCY_PREVIEW=0 turns the host preview off; LATENCY_DETAIL=1 prints the
+#   single samples of the tab switch and the dialog; LATENCY_TIMEOUT_MS=ms is
+#   how long an input may take to show (default 3000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Room for the 1200 x 1200 window and the host beside it.

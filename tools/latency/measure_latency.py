@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import palette_e2e as e2e  # noqa: E402  (the session, window probe and control places)
 from palette_e2e import Failure, PluginWindow, click, log  # noqa: E402
 
-TIMEOUT_MS = 3000
+TIMEOUT_MS = int(os.environ.get("LATENCY_TIMEOUT_MS", "3000"))
 QUIET_MS = 60  # a region that holds still this long has finished repainting
 SIZES = {"design": None, "1200x1200": (0, 0, 1200, 1200)}
 FIRST, LAST, GRAB = 17, 20, 18  # the block selected, dragged and inverted
@@ -202,6 +202,8 @@ def tab_step(session, window, probe, samples):
         time.sleep(0.1)
         times.append(probe.measure(region, "click 1"))
         time.sleep(0.5)
+    if os.environ.get("LATENCY_DETAIL"):
+        log("tab switch, per target tab: " + " ".join("%d:%.0f" % ((n + 1) % len(tabs), t) for n, t in enumerate(times)))
     return times
 
 
@@ -235,6 +237,8 @@ def dialog_step(session, window, probe, samples):
         probe.send("move %d %d" % cell)
         probe.settle(region)
         times.append(probe.measure(region, "click 1 click 1"))
+        if os.environ.get("LATENCY_DETAIL"):
+            log("dialog opened after %.1f ms" % times[-1])
         close_dialog(probe, region, close)
     return times
 
@@ -252,7 +256,7 @@ INTERACTIONS = [
 
 def measure_size(session, probe, size, bounds, samples, only):
     session.prepare()
-    settings = "[settings]\nautoUpdate=1\nremapColors=0\nselectionModeCE=rangeSelect\n"
+    settings = "[settings]\nautoUpdate=%s\nremapColors=0\nselectionModeCE=rangeSelect\n" % os.environ.get("LATENCY_PREVIEW", "1")
     if bounds:
         settings += "window.left=%d\nwindow.top=%d\nwindow.width=%d\nwindow.height=%d\n" % bounds
     with open(os.path.join(session.work, "kromix.exe.ini"), "w", newline="\r\n") as f:

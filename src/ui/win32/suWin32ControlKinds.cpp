@@ -479,7 +479,16 @@ public:
             return true;
         }
         if (header.code == TCN_SELCHANGE) {
+            // The sheets swap and lay out their controls with the control
+            // hidden from the window manager's bookkeeping, and it is drawn
+            // once afterwards: shown, each of the many child windows moved or
+            // shown costs a visible-region update of its own (tens of
+            // milliseconds per switch under Wine). The tab control keeps its
+            // own redraw switch; only the window's visible style is lowered.
+            DefWindowProcA(Handle(), WM_SETREDRAW, FALSE, 0);
             Model().TabSelectedByUser(TabCtrl_GetCurSel(Handle()));
+            DefWindowProcA(Handle(), WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             result = 0;
             return true;
         }
