@@ -234,9 +234,13 @@ def dialog_step(session, window, probe, samples):
     close_dialog(probe, region, close)
     times = []
     for _ in range(samples):
+        # Clicked at once: a pointer that rests on the grid brings up its hint,
+        # which would take the first click.
         probe.send("move %d %d" % cell)
-        probe.settle(region)
         times.append(probe.measure(region, "click 1 click 1"))
+        if not session.probe(e2e.SINGLE_COLOR_TITLE):
+            raise Failure("the region changed but no single colour dialog is open (%s)"
+                          % getattr(session, "last_probe", "not found"))
         if os.environ.get("LATENCY_DETAIL"):
             log("dialog opened after %.1f ms" % times[-1])
         close_dialog(probe, region, close)
