@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/suDlgEditSingleColor.h"
 #include "editor/suPaletteWindowGlyphs.h"
 
 namespace {
@@ -65,6 +66,8 @@ TDlgFloatingPalette::TDlgFloatingPalette() {
     PageControlModes.SetActivePage(&TabSheetRGB);
     EditSingleColor = [this](int index) { return RunSingleColorDialog(index); };
 }
+
+TDlgFloatingPalette::~TDlgFloatingPalette() = default;
 
 void TDlgFloatingPalette::LayOutTopStrip() {
     Panel2.SetHeight(15);

@@ -130,6 +130,9 @@ public:
 
     static TPoint ScreenSize();
     IFormWindow* Window() const { return m_window.get(); }
+    // Makes the backend's window, hidden, ahead of the first showing, which
+    // then costs only the drawing.
+    void PrepareWindow();
 
 private:
     friend class TControl;
