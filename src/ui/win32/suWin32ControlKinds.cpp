@@ -332,8 +332,17 @@ protected:
         const DWORD direction = Model().ScrollKind() == TScrollBarKind::Horizontal ? SBS_HORZ : SBS_VERT;
         return {"SCROLLBAR", WS_TABSTOP | direction, 0, true};
     }
+    // A bar whose range and position stand is left alone, and a changed one
+    // is drawn at the next paint: drawn at once, each wide bar set by a click
+    // on the grid held the click's answer up by milliseconds under Wine.
     void SyncState() override {
         const TScrollBar& bar = Model();
+        SCROLLINFO shown{};
+        shown.cbSize = sizeof(shown);
+        shown.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        if (GetScrollInfo(Handle(), SB_CTL, &shown) && shown.nMin == bar.Min() && shown.nMax == bar.Max() &&
+            shown.nPage == 0 && shown.nPos == bar.Position())
+            return;
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
@@ -341,7 +350,8 @@ protected:
         si.nMax = bar.Max();
         si.nPage = 0;
         si.nPos = bar.Position();
-        SetScrollInfo(Handle(), SB_CTL, &si, TRUE);
+        SetScrollInfo(Handle(), SB_CTL, &si, FALSE);
+        Invalidate();
     }
 };
 
