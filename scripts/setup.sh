@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine64 wine32:i386 fonts-wine xvfb xdotool imagemagick x11-utils
+  libx11-dev libxtst-dev
   python3 python3-pil
   clang libclang-rt-14-dev
 )

@@ -20,6 +20,8 @@ WINESERVER=/usr/lib/wine/wineserver
 # How long Xvfb and wineboot may take on a busy machine before it counts as failed.
 KROMIX_XVFB_START_S=${KROMIX_XVFB_START_S:-30}
 KROMIX_WINEBOOT_S=${KROMIX_WINEBOOT_S:-300}
+# The private X server's screen, WIDTHxHEIGHTxDEPTH.
+KROMIX_XVFB_SCREEN=${KROMIX_XVFB_SCREEN:-1280x1024x24}
 
 wine_bin_folder() {
   local tool=$1 given=$2 folder exe
@@ -89,7 +91,7 @@ wine_env_start() {
 wine_env_start_xvfb() {
   local fifo="$KROMIX_TMP/displayfd" n=
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$KROMIX_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$KROMIX_XVFB_SCREEN" -nolisten tcp 3>"$fifo" >"$KROMIX_TMP/xvfb.log" 2>&1 &
   KROMIX_XVFB_PID=$!
   local got=0 problem=
   read -r -t "$KROMIX_XVFB_START_S" n <"$fifo" || got=$?

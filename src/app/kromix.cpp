@@ -22,6 +22,8 @@
 namespace {
 
 constexpr char kTitle[] = "Palette Manupulation Plugin";
+// How long after the window shows the single colour dialog is made.
+constexpr uint32_t kPrepareDialogDelayMs = 300;
 
 // The pointer shapes are drawn here rather than shipped as files: 16 x 16
 // pictures in a 32 x 32 cursor, '#' black, '.' white, anything else clear.
@@ -132,7 +134,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             // messages of the start-up came before it.
             application.Show();
             form.Show();
+            // The single colour dialog is made once the window has drawn
+            // itself, so its first double click answers as fast as the others.
+            const IEventLoop::TTimerId prepare =
+                loop.StartTimer(kPrepareDialogDelayMs, [&form] { form.PrepareSingleColorDialog(); });
             loop.Run();
+            loop.StopTimer(prepare);
         } else {
             result = 1;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/suDlgEditSingleColor.h"
 #include "editor/suPaletteWindowGlyphs.h"
 #include "palette/apColorGroups.h"
 
@@ -66,6 +67,8 @@ TDlgFloatingPalette::TDlgFloatingPalette() {
     PageControlModes.SetActivePage(&TabSheetRGB);
     EditSingleColor = [this](int index) { return RunSingleColorDialog(index); };
 }
+
+TDlgFloatingPalette::~TDlgFloatingPalette() = default;
 
 void TDlgFloatingPalette::LayOutTopStrip() {
     Panel2.SetHeight(15);

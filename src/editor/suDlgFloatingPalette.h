@@ -29,9 +29,15 @@
 // five mode tabs and the buttons below them, with the actions and menus that the
 // grid and the buttons share. The controls are laid out for the 205 x 290 design
 // size and follow the window through their alignment and anchors.
+class TDlgEditSingleColor;
+
 class TDlgFloatingPalette : public TForm {
 public:
     TDlgFloatingPalette();
+    ~TDlgFloatingPalette() override;
+    // Makes the single colour dialog and its windows ahead of the first double
+    // click; the program does it once its window is up.
+    void PrepareSingleColorDialog();
 
     float CellWidth = 0;
     float CellHeight = 0;
@@ -466,4 +472,8 @@ private:
     void SetUpActions();
     void SetUpMenus();
     void BindEvents();
+
+    // Declared last, so it goes before the controls and the window it is
+    // owned by.
+    std::unique_ptr<TDlgEditSingleColor> m_singleColorDialog;
 };

@@ -359,12 +359,21 @@ void TDlgFloatingPalette::PaintboxPaletteDblClick() {
         UpdateHSBControls(nullptr, false, true);
 }
 
-// The dialog lives for one showing, owned by the window so that it is centred
-// on it and runs in its event loop.
+// The dialog is owned by the window, so that it is centred on it and runs in
+// its event loop. One dialog serves every showing: making its windows takes
+// longer than a hand waits for a double click to answer, and each showing
+// starts it afresh from the entry.
+void TDlgFloatingPalette::PrepareSingleColorDialog() {
+    if (m_singleColorDialog)
+        return;
+    m_singleColorDialog = std::make_unique<TDlgEditSingleColor>(this, UpdateTimer);
+    m_singleColorDialog->PrepareWindow();
+}
+
 bool TDlgFloatingPalette::RunSingleColorDialog(int index) {
-    TDlgEditSingleColor dialog(this, UpdateTimer);
-    dialog.EditIndex = index;
-    return dialog.ShowModal() == TModalResult::Ok;
+    PrepareSingleColorDialog();
+    m_singleColorDialog->EditIndex = index;
+    return m_singleColorDialog->ShowModal() == TModalResult::Ok;
 }
 
 void TDlgFloatingPalette::PaintboxPaletteMouseLeave() {

@@ -184,12 +184,16 @@ void TForm::PlaceForShow() {
 
 // The window comes before the placing, so a form centred at its showing is
 // centred with the real frame around it.
-void TForm::Show() {
-    if (Visible())
-        return;
+void TForm::PrepareWindow() {
     const TUiEnvironment::TWindowFactory& factory = TUiEnvironment::Current().WindowFactory;
     if (!m_window && !Peer() && factory)
         m_window = factory(*this);
+}
+
+void TForm::Show() {
+    if (Visible())
+        return;
+    PrepareWindow();
     PlaceForShow();
     SetVisible(true);
     if (OnShow)

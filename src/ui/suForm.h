@@ -137,6 +137,9 @@ public:
     TUiScale Scale() const;
     void SetScale(const TUiScale& scale);
     IFormWindow* Window() const { return m_window.get(); }
+    // Makes the backend's window, hidden, ahead of the first showing, which
+    // then costs only the drawing.
+    void PrepareWindow();
 
 private:
     friend class TControl;

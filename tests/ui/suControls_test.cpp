@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -493,6 +494,44 @@ TEST(PaintBox, DrawnPicturesStayOnTheSurface) {
     EXPECT_EQ(box.Surface().Pixel(3, 2), 0x00FF0000u);
     EXPECT_EQ(box.Surface().Pixel(1, 1), 0u);
     EXPECT_EQ(box.Surface().Pixel(2, 0), 0u);
+}
+
+// A picture drawn outside a paint request reaches the screen through its
+// peer, which shows only the area the draw changed.
+TEST(PaintBox, ADrawShowsOnlyThePixelsItChanged) {
+    struct TRecorder : IControlPeer {
+        TPaintBox* box = nullptr;
+        std::vector<std::array<int, 4>> shown;
+        void Changed(TChange what) override {
+            if (what == TChange::Picture) {
+                const TBounds& a = box->ChangedArea();
+                shown.push_back({a.left, a.top, a.width, a.height});
+            }
+        }
+    };
+    TForm form;
+    TPaintBox box(&form);
+    box.SetBounds(0, 0, 16, 8);
+    TRecorder peer;
+    peer.box = &box;
+    box.SetPeer(&peer);
+    TPixelImage picture;
+    picture.SetSize(16, 8);
+    picture.FillRect(0, 0, 16, 8, 0x00102030);
+
+    box.Draw(0, 0, picture); // the first picture: all of the box
+    picture.FillRect(5, 2, 8, 6, 0x00FFFFFF);
+    box.Draw(0, 0, picture); // one block
+    box.Draw(0, 0, picture); // nothing new: nothing shown
+    picture.FillRect(1, 7, 2, 8, 0);
+    picture.FillRect(14, 0, 15, 1, 0);
+    box.Draw(0, 0, picture); // two far pixels: the area that holds both
+    box.Repaint();           // a repaint shows all
+    using TArea = std::array<int, 4>;
+    EXPECT_EQ(peer.shown, (std::vector<TArea>{{0, 0, 16, 8}, {5, 2, 3, 4}, {1, 0, 14, 8}, {0, 0, 16, 8}}));
+    EXPECT_EQ(box.Surface().Pixel(6, 3), 0x00FFFFFFu);
+    EXPECT_EQ(box.Surface().Pixel(14, 0), 0u);
+    box.SetPeer(nullptr);
 }
 
 TEST(PopupMenu, RightClickOpensTheNearestMenuAtTheScreenPoint) {

@@ -336,8 +336,17 @@ protected:
         const DWORD direction = Model().ScrollKind() == TScrollBarKind::Horizontal ? SBS_HORZ : SBS_VERT;
         return {"SCROLLBAR", WS_TABSTOP | direction, 0, true};
     }
+    // A bar whose range and position stand is left alone, and a changed one
+    // is drawn at the next paint: drawn at once, each wide bar set by a click
+    // on the grid held the click's answer up by milliseconds under Wine.
     void SyncState() override {
         const TScrollBar& bar = Model();
+        SCROLLINFO shown{};
+        shown.cbSize = sizeof(shown);
+        shown.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        if (GetScrollInfo(Handle(), SB_CTL, &shown) && shown.nMin == bar.Min() && shown.nMax == bar.Max() &&
+            shown.nPage == 0 && shown.nPos == bar.Position())
+            return;
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
@@ -345,7 +354,8 @@ protected:
         si.nMax = bar.Max();
         si.nPage = 0;
         si.nPos = bar.Position();
-        SetScrollInfo(Handle(), SB_CTL, &si, TRUE);
+        SetScrollInfo(Handle(), SB_CTL, &si, FALSE);
+        Invalidate();
     }
 };
 
@@ -483,7 +493,16 @@ public:
             return true;
         }
         if (header.code == TCN_SELCHANGE) {
+            // The sheets swap and lay out their controls with the control
+            // hidden from the window manager's bookkeeping, and it is drawn
+            // once afterwards: shown, each of the many child windows moved or
+            // shown costs a visible-region update of its own (tens of
+            // milliseconds per switch under Wine). The tab control keeps its
+            // own redraw switch; only the window's visible style is lowered.
+            DefWindowProcA(Handle(), WM_SETREDRAW, FALSE, 0);
             Model().TabSelectedByUser(TabCtrl_GetCurSel(Handle()));
+            DefWindowProcA(Handle(), WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             result = 0;
             return true;
         }
@@ -549,21 +568,23 @@ protected:
 
 // ---- Windows that draw themselves
 
-// The model draws into its surface when asked; a new picture goes to the
-// screen at once rather than at the next paint.
+// The model draws into its surface when asked; the pixels a new picture
+// changed go to the screen at once rather than at the next paint.
 class TPaintBoxPeer : public TWin32PeerOf<TPaintBox> {
 public:
     using TWin32PeerOf::TWin32PeerOf;
 
-    void Paint(HDC dc, const RECT& /*rc*/) override {
+    void Paint(HDC dc, const RECT& rc) override {
         Model().Paint();
-        Blit(dc, 0, 0, Model().Surface());
+        BlitArea(dc, Model().Surface(), rc);
     }
 
 protected:
     void PictureChanged() override {
+        const TBounds& area = Model().ChangedArea();
         TWindowDc dc(Handle());
-        Blit(dc.Get(), 0, 0, Model().Surface());
+        BlitArea(dc.Get(), Model().Surface(),
+                 RECT{area.left, area.top, area.left + area.width, area.top + area.height});
     }
 };
 

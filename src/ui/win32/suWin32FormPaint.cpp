@@ -2,6 +2,8 @@
 
 #include "ui/suPixelImage.h"
 
+#include <algorithm>
+
 COLORREF FaceColor(TColor color) {
     return color == kColorDefault ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(color);
 }
@@ -38,6 +40,25 @@ void StretchBlit(HDC dc, int x, int y, int w, int h, const TPixelImage& picture)
     StretchDIBits(dc, x, y, w, h, 0, 0, picture.Width(), picture.Height(), picture.Pixels(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(dc, mode);
+}
+
+void BlitArea(HDC dc, const TPixelImage& picture, const RECT& area) {
+    const int left = std::max<int>(area.left, 0);
+    const int top = std::max<int>(area.top, 0);
+    const int right = std::min<int>(area.right, picture.Width());
+    const int bottom = std::min<int>(area.bottom, picture.Height());
+    if (left >= right || top >= bottom)
+        return;
+    // The band of rows from top to bottom, as a top-down picture of its own.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture.Width();
+    info.bmiHeader.biHeight = -(bottom - top);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, left, top, right - left, bottom - top, left, 0, 0, bottom - top,
+                      picture.Pixels() + static_cast<size_t>(top) * picture.Width(), &info, DIB_RGB_COLORS);
 }
 
 // Glyphs are small, so they are drawn pixel by pixel rather than through a mask.

@@ -27,6 +27,10 @@ void Blit(HDC dc, int x, int y, const TPixelImage& picture);
 // picture pixel's colour.
 void StretchBlit(HDC dc, int x, int y, int w, int h, const TPixelImage& picture);
 
+// Copies the area of a picture to the same place on the device context: a
+// small change of a large picture costs only its own pixels.
+void BlitArea(HDC dc, const TPixelImage& picture, const RECT& area);
+
 // Draws a picture whose bottom-left pixel is its transparent colour; a
 // disabled one is drawn in the grayed text colour.
 void DrawKeyedPicture(HDC dc, int x, int y, const TPixelImage& picture, bool enabled);
