@@ -26,8 +26,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (PLUGIN_TITLE, RGB_TAB, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         Session, bottom_control, click, log, missing_environment, read_bmp, run_session,
-                         start_pair, wait_exit, wait_history, wait_palette, web_color, windows_path, xdo)
+                         bottom_control, click, driver_main, log, read_bmp, start_pair, wait_exit, wait_history,
+                         wait_palette, web_color, windows_path, xdo)
 
 FIRST, LAST = 5, 20  # the range: the end of the first row and the start of the second
 WEB_ENTRY, WEB_CODE = 20, "2B9E5A"  # the sky ramp, used by every frame of the sample
@@ -123,19 +123,7 @@ def run_web_enter(session):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=["reopen", "web-enter"])
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--work", required=True)
-    args = parser.parse_args()
-
-    problems = missing_environment(args.bin)
-    if problems:
-        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
-            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
-            " of scripts/wine-env.sh.")
-        return 1
-
-    return run_session(Session(args.bin, args.work, args.screenshots), run_reopen if args.case == "reopen" else run_web_enter)
+    return driver_main(lambda session, args: (run_reopen if args.case == "reopen" else run_web_enter)(session), parser)
 
 
 if __name__ == "__main__":

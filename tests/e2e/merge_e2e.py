@@ -15,7 +15,6 @@ Needs what palette_e2e.py needs; without it the run fails and says what is
 missing.
 """
 
-import argparse
 import math
 import os
 import struct
@@ -24,9 +23,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (HOST_TITLE, PLUGIN_TITLE, WINE, Failure, PluginWindow, Session, log,  # noqa: E402
-                         missing_environment, press_ok, read_bmp, read_frame, run_session, start_pair,
-                         wait_dialog, wait_exit, wait_history, windows_path, xdo)
+from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, log, press_ok,  # noqa: E402
+                         read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history, windows_path, xdo)
 
 MERGE_TITLE = "Merge similar colors"
 WIDTH, HEIGHT, BAND = 64, 48, 4  # twelve bands of four rows
@@ -207,20 +205,7 @@ def run(session):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--work", required=True)
-    args = parser.parse_args()
-
-    problems = missing_environment(args.bin)
-    if problems:
-        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
-            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
-            " of scripts/wine-env.sh.")
-        return 1
-
-    return run_session(Session(args.bin, args.work, args.screenshots), run)
+    return driver_main(lambda session, args: run(session))
 
 
 if __name__ == "__main__":

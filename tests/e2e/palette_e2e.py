@@ -1090,6 +1090,25 @@ def run_session(session, run):
         session.stop_all()
 
 
+def driver_main(run, parser=None):
+    """The main of a driver that runs one session: parses the common options
+    (after any the caller's parser already has), checks the environment and
+    runs `run(session)`, or `run(session, args)` when it takes the options."""
+    parser = parser or argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+
+    problems = missing_environment(args.bin)
+    if problems:
+        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
+            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
+            " of scripts/wine-env.sh.")
+        return 1
+    return run_session(Session(args.bin, args.work, args.screenshots), lambda session: run(session, args))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["test", "colors", "files", "preview-rate", "demo"])

@@ -15,7 +15,6 @@ Needs what palette_e2e.py needs; without it the run fails and says what is
 missing.
 """
 
-import argparse
 import math
 import os
 import subprocess
@@ -24,8 +23,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (EDIT_TAB, RANGE_BUTTON, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         Session, click, log, missing_environment, read_bmp, run_session, set_check, start_pair,
-                         wait_exit, wait_history, wait_palette, windows_path, xdo)
+                         click, driver_main, read_bmp, set_check, start_pair, wait_exit, wait_history,
+                         wait_palette, windows_path, xdo)
 
 FIRST, LAST = 224, 239  # a row of the rainbow: its order by lightness is far from its order by hue
 MENU_RAMP_OKLAB = 7  # Down presses to "Ramp OKLab": Flip, Gray, Invert, Blacken, Ramp RGB, Ramp HSV, Ramp OKLab
@@ -136,20 +135,7 @@ def run(session):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--work", required=True)
-    args = parser.parse_args()
-
-    problems = missing_environment(args.bin)
-    if problems:
-        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
-            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
-            " of scripts/wine-env.sh.")
-        return 1
-
-    return run_session(Session(args.bin, args.work, args.screenshots), run)
+    return driver_main(lambda session, args: run(session))
 
 
 if __name__ == "__main__":
