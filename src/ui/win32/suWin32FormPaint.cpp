@@ -12,14 +12,24 @@ COLORREF ColorFromPixel(uint32_t pixel) {
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-void Blit(HDC dc, int x, int y, const TPixelImage& picture) {
+namespace {
+
+// A 32-bit picture of that size, its rows top to bottom.
+BITMAPINFO TopDownInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width();
-    info.bmiHeader.biHeight = -picture.Height(); // rows top to bottom
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+} // namespace
+
+void Blit(HDC dc, int x, int y, const TPixelImage& picture) {
+    const BITMAPINFO info = TopDownInfo(picture.Width(), picture.Height());
     SetDIBitsToDevice(dc, x, y, picture.Width(), picture.Height(), 0, 0, 0, picture.Height(),
                       picture.Pixels(), &info, DIB_RGB_COLORS);
 }
@@ -29,13 +39,7 @@ void StretchBlit(HDC dc, int x, int y, int w, int h, const TPixelImage& picture)
         Blit(dc, x, y, picture);
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width();
-    info.bmiHeader.biHeight = -picture.Height(); // rows top to bottom
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(picture.Width(), picture.Height());
     const int mode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, x, y, w, h, 0, 0, picture.Width(), picture.Height(), picture.Pixels(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
@@ -50,13 +54,7 @@ void BlitArea(HDC dc, const TPixelImage& picture, const RECT& area) {
     if (left >= right || top >= bottom)
         return;
     // The band of rows from top to bottom, as a top-down picture of its own.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width();
-    info.bmiHeader.biHeight = -(bottom - top);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(picture.Width(), bottom - top);
     SetDIBitsToDevice(dc, left, top, right - left, bottom - top, left, 0, 0, bottom - top,
                       picture.Pixels() + static_cast<size_t>(top) * picture.Width(), &info, DIB_RGB_COLORS);
 }
