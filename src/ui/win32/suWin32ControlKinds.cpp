@@ -75,6 +75,8 @@ protected:
     }
 
     void Show(bool visible) override {
+        if (visible && Model().WindowHeldBack())
+            return;
         ShowWindow(Handle(), visible ? SW_SHOWNORMAL : SW_HIDE);
         if (visible)
             UpdateWindow(Handle());
