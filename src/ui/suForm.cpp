@@ -195,13 +195,9 @@ void TForm::Show() {
         return;
     PrepareWindow();
     PlaceForShow();
-    m_holdWindow = true;
     SetVisible(true);
     if (OnShow)
         OnShow();
-    m_holdWindow = false;
-    if (Visible()) // the handler may have closed the form again
-        Notify(TChange::Visible);
 }
 
 void TForm::Hide() {

@@ -103,9 +103,6 @@ public:
     void Hide();
     TModalResult ShowModal();
     bool IsModal() const { return m_modal; }
-    // While the show handler runs the form counts as visible but its window
-    // stays hidden, so what the handler sets is drawn once, with the window.
-    bool WindowHeldBack() const { return m_holdWindow; }
     TModalResult ModalResult() const { return m_modalResult; }
     void SetModalResult(TModalResult result);
     bool Close();
@@ -172,7 +169,6 @@ private:
     TUiScale m_scale;
     IEventLoop* m_loop = nullptr;
     bool m_modal = false;
-    bool m_holdWindow = false;
     TModalResult m_modalResult = TModalResult::None;
     TControl* m_focused = nullptr;
     std::vector<TActionList*> m_actionLists;

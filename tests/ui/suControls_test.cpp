@@ -596,44 +596,6 @@ TEST(Form, WindowComesWithTheFirstShowAndGoesAfterTheControls) {
     EXPECT_EQ(log, (std::vector<std::string>{"ok gone", "window gone"}));
 }
 
-// The show handler fills the form in while its window is still held back, so
-// the window is drawn once, with what the handler set; a handler that closes
-// the form again leaves the window hidden.
-TEST(Form, TheShowHandlerRunsBeforeTheWindowShows) {
-    struct TRecorder : IControlPeer {
-        TForm* form = nullptr;
-        std::vector<std::string>* log = nullptr;
-        void Changed(TChange what) override {
-            if (what == TChange::Visible)
-                log->push_back(!form->Visible()         ? "hidden"
-                               : form->WindowHeldBack() ? "visible, held"
-                                                        : "shown");
-        }
-    };
-    for (const bool closeInHandler : {false, true}) {
-        SCOPED_TRACE(closeInHandler ? "the handler closes the form" : "a plain show");
-        std::vector<std::string> log;
-        TForm form;
-        TRecorder peer;
-        peer.form = &form;
-        peer.log = &log;
-        form.SetPeer(&peer);
-        form.OnShow = [&] {
-            log.push_back("handler");
-            if (closeInHandler)
-                form.Hide();
-        };
-        form.Show();
-        const std::vector<std::string> expected =
-            closeInHandler ? std::vector<std::string>{"visible, held", "handler", "hidden"}
-                           : std::vector<std::string>{"visible, held", "handler", "shown"};
-        EXPECT_EQ(log, expected);
-        EXPECT_EQ(form.Visible(), !closeInHandler);
-        EXPECT_FALSE(form.WindowHeldBack());
-        form.SetPeer(nullptr);
-    }
-}
-
 // Each scope's services hold until it ends, whatever a nested one installed,
 // and after the last one the control layer is headless again: no window, the
 // default screen, six pixels a character.

@@ -75,8 +75,6 @@ protected:
     }
 
     void Show(bool visible) override {
-        if (visible && Model().WindowHeldBack())
-            return;
         ShowWindow(Handle(), visible ? SW_SHOWNORMAL : SW_HIDE);
         if (visible)
             UpdateWindow(Handle());
