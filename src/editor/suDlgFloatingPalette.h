@@ -282,6 +282,7 @@ public:
     void UpdateChannelLabels();
     void LayoutRGBSliders();
     void LayoutHSBSliders();
+    void ShowGridWith(uint8_t options);
     void RefreshGridFromProject();
     void DrawRedRange();
     void DrawGreenRange();

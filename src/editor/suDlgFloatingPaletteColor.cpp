@@ -45,6 +45,12 @@ template <typename TColumnColor> void DrawBar(TImage& bar, int range, TColumnCol
     bar.Invalidate();
 }
 
+void FitBarPicture(TImage& bar) {
+    TPixelImage& picture = bar.Picture();
+    if (picture.Width() != bar.Width() || picture.Height() != bar.Height())
+        picture.SetSize(bar.Width(), bar.Height());
+}
+
 } // namespace
 
 // ---- The focused colour
@@ -142,14 +148,15 @@ void TDlgFloatingPalette::RefreshGridFromProject() {
 
 // ---- Layout
 
-// Sliders and bars reach the value labels however wide the tab is.
+// Sliders and bars reach the value labels however wide the tab is. A bar's
+// picture is made anew only for a new size: every draw covers all of it.
 void TDlgFloatingPalette::LayoutRGBSliders() {
     const int w = std::max(ValuePanel.Left() - RScroll.Left(), 1);
     for (TScrollBar* slider : {&RScroll, &GScroll, &BScroll})
         slider->SetWidth(w);
     for (TImage* bar : {&ImageRedRange, &ImageGreenRange, &ImageBlueRange}) {
         bar->SetWidth(w);
-        bar->Picture().SetSize(w, bar->Height());
+        FitBarPicture(*bar);
     }
     UpdateRGBControls(nullptr, false);
 }
@@ -160,7 +167,7 @@ void TDlgFloatingPalette::LayoutHSBSliders() {
         slider->SetWidth(w);
     for (TImage* bar : {&ImageHueRange, &ImageSatRange, &ImageBrightRange}) {
         bar->SetWidth(w);
-        bar->Picture().SetSize(w, bar->Height());
+        FitBarPicture(*bar);
     }
     UpdateHSBControls(nullptr, false, false);
 }

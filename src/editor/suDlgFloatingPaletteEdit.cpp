@@ -128,9 +128,7 @@ void TDlgFloatingPalette::TabSheetRGBShow() {
     editWebColor.SetEnabled(true);
     lblEditWebColor.SetEnabled(true);
     UpdateWebColorEdit();
-    Display.SetDisplayOptions(TPaletteEditDisplay::kShowFocus);
-    Display.Redraw();
-    PaintPaletteGrid();
+    ShowGridWith(TPaletteEditDisplay::kShowFocus);
 }
 
 void TDlgFloatingPalette::TabSheetHSVShow() {
@@ -140,7 +138,15 @@ void TDlgFloatingPalette::TabSheetHSVShow() {
     lblEditWebColor.SetEnabled(true);
     UpdateWebColorEdit();
     LayoutHSBSliders();
-    Display.SetDisplayOptions(TPaletteEditDisplay::kShowFocus);
+    ShowGridWith(TPaletteEditDisplay::kShowFocus);
+}
+
+// Between the two colour tabs the grid looks the same, and each keeps it up to
+// date while it shows: only a change of look draws it again.
+void TDlgFloatingPalette::ShowGridWith(uint8_t options) {
+    if (Display.GetDisplayOptions() == options)
+        return;
+    Display.SetDisplayOptions(options);
     Display.Redraw();
     PaintPaletteGrid();
 }
