@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, log, press_ok,  # noqa: E402
+from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, log, oklab, press_ok,  # noqa: E402
                          read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history, windows_path, xdo)
 
 MERGE_TITLE = "Merge similar colors"
@@ -68,20 +68,6 @@ def write_bmp(path, colors, rows):
 
 def frame_rows(bands):
     return [[bands[y // BAND]] * WIDTH for y in range(HEIGHT)]
-
-
-def oklab(color):
-    def linear(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in color)
-    lms = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b,
-           0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b,
-           0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
-    l_, m_, s_ = (math.copysign(abs(v) ** (1.0 / 3.0), v) for v in lms)
-    return (0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_,
-            1.9779984951 * l_ - 2.4285922050 * m_ + 0.4505937099 * s_,
-            0.0259040371 * l_ + 0.7827717662 * m_ - 0.8086757660 * s_)
 
 
 def check_looks(frame, bands, colors, label):

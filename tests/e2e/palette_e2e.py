@@ -37,6 +37,7 @@ what is missing: a test that cannot run has not passed.
 """
 
 import argparse
+import math
 import os
 import re
 import shutil
@@ -1055,6 +1056,21 @@ def sort_by_hue(window):
 
 
 # ---------------------------------------------------------------- main
+
+def oklab(color):
+    """OKLab (L, a, b) of an 8-bit sRGB colour, from the published matrices."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in color)
+    lms = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b,
+           0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b,
+           0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    l_, m_, s_ = (math.copysign(abs(v) ** (1.0 / 3.0), v) for v in lms)
+    return (0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_,
+            1.9779984951 * l_ - 2.4285922050 * m_ + 0.4505937099 * s_,
+            0.0259040371 * l_ + 0.7827717662 * m_ - 0.8086757660 * s_)
+
 
 def missing_environment(bin_dir):
     """What this run needs and does not find, each as a line that names it."""

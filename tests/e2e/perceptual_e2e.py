@@ -15,7 +15,6 @@ Needs what palette_e2e.py needs; without it the run fails and says what is
 missing.
 """
 
-import math
 import os
 import subprocess
 import sys
@@ -23,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (EDIT_TAB, RANGE_BUTTON, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         click, driver_main, read_bmp, set_check, start_pair, wait_exit, wait_history,
+                         click, driver_main, oklab, read_bmp, set_check, start_pair, wait_exit, wait_history,
                          wait_palette, windows_path, xdo)
 
 FIRST, LAST = 224, 239  # a row of the rainbow: its order by lightness is far from its order by hue
@@ -40,24 +39,11 @@ def loaded_frame(session):
     return read_bmp(path)
 
 
-def oklab_lightness(color):
-    """OKLab L of an 8-bit sRGB colour, from the published matrices."""
-    def linear(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in color)
-    lms = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b,
-           0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b,
-           0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
-    l_, m_, s_ = (math.copysign(abs(v) ** (1.0 / 3.0), v) for v in lms)
-    return 0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_
-
-
 def sorted_by_lightness(palette):
     """The row lightest first; the toe correction keeps the order of L, and
     Python's sort, like the editor's, keeps equal keys in their order."""
     row = palette[FIRST:LAST + 1]
-    keys = [oklab_lightness(c) for c in row]
+    keys = [oklab(c)[0] for c in row]
     if min(abs(a - b) for i, a in enumerate(keys) for b in keys[i + 1:]) < 1e-6:
         raise Failure("two colours of the row are as light as each other: the expected order is unclear")
     expected = list(palette)
