@@ -1119,8 +1119,8 @@ def driver_main(run, parser=None):
     problems = missing_environment(args.bin)
     if problems:
         log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
-            + "\nRun it through bash scripts/test.sh, which installs the tools and starts the Wine environment"
-            " of scripts/wine-env.sh.")
+            + "\nRun it through bash scripts/test.sh (or bash scripts/demo.sh), which installs the tools and"
+            " starts the Wine environment of scripts/wine-env.sh.")
         return 1
     return run_session(Session(args.bin, args.work, args.screenshots), lambda session: run(session, args))
 
@@ -1128,25 +1128,14 @@ def driver_main(run, parser=None):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["test", "colors", "files", "preview-rate", "demo"])
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--work", required=True)
     parser.add_argument("--scripted", action="store_true")
     parser.add_argument("--hold", type=float, default=4.0)
-    args = parser.parse_args()
-
-    problems = missing_environment(args.bin)
-    if problems:
-        log("FAILED: the end-to-end run cannot start here:\n  " + "\n  ".join(problems)
-            + "\nRun it through bash scripts/test.sh (or bash scripts/demo.sh), which installs the tools and"
-            " starts the Wine environment of scripts/wine-env.sh.")
-        return 1
-
-    modes = {"test": run_test, "colors": run_colors, "files": run_files,
-             "preview-rate": lambda session: run_preview_rate(session, args.hold)}
-    return run_session(Session(args.bin, args.work, args.screenshots),
-                       modes.get(args.mode, lambda session: run_demo(session, args.scripted)))
-
+    modes = {"test": lambda session, args: run_test(session),
+             "colors": lambda session, args: run_colors(session),
+             "files": lambda session, args: run_files(session),
+             "preview-rate": lambda session, args: run_preview_rate(session, args.hold),
+             "demo": lambda session, args: run_demo(session, args.scripted)}
+    return driver_main(lambda session, args: modes[args.mode](session, args), parser)
 
 if __name__ == "__main__":
     sys.exit(main())
