@@ -46,10 +46,15 @@ class Probe:
     def measure(self, region, inputs):
         """Milliseconds from the inputs to the region's first changed pixels,
         then waits until the region holds still."""
+        ms = self.measure_only(region, inputs)
+        self.settle(region)
+        return ms
+
+    def measure_only(self, region, inputs):
+        """Milliseconds from the inputs to the region's first changed pixels."""
         answer = self.ask("measure %d %d %d %d %d %s" % (*region, TIMEOUT_MS, inputs))
         if answer == "timeout":
             raise Failure(f"no pixel of {region} changed within {TIMEOUT_MS} ms after '{inputs}'")
-        self.settle(region)
         return float(answer.split()[1])
 
     def settle(self, region, quiet=QUIET_MS):
@@ -217,11 +222,14 @@ def close_dialog(probe, region, close):
     raise Failure("the single colour dialog does not close on Cancel")
 
 
-def dialog_step(session, window, probe, samples):
-    """A double click on an entry opens the single colour dialog (HSB tab); its Cancel closes it.
-    Both clicks go at once, so the time holds the first press's work as well."""
-    window.show_tab(e2e.HSB_TAB)
-    cell = window.cell(DIALOG_ENTRY)
+def check_dialog_open(session):
+    if not session.probe(e2e.SINGLE_COLOR_TITLE):
+        raise Failure("the region changed but no single colour dialog is open (%s)"
+                      % getattr(session, "last_probe", "not found"))
+
+
+def open_dialog_once(session, window, probe, cell):
+    """Opens the single colour dialog; gives its middle patch and its Cancel click."""
     probe.send("move %d %d click 1 sleep 80 click 1" % cell)
     dialog = e2e.wait_dialog(session, e2e.SINGLE_COLOR_TITLE, "the single colour dialog")
     x, y, w, h = dialog["window"]
@@ -232,17 +240,45 @@ def dialog_step(session, window, probe, samples):
     close = "move %d %d click 1" % e2e.centre(cancel)
     probe.settle(region)
     close_dialog(probe, region, close)
+    return region, close
+
+
+def dialog_step(session, window, probe, samples):
+    """A hand's double click on an entry opens the single colour dialog (HSB tab),
+    timed from the second press. As with every input, the second press goes only
+    after the first click's pixels showed and held still (as a hand's does, some
+    80 ms later): the entries alternate, so each first click moves the focus
+    mark. Cancel closes the dialog."""
+    window.show_tab(e2e.HSB_TAB)
+    entries = (DIALOG_ENTRY, DIALOG_ENTRY + 17)
+    region, close = open_dialog_once(session, window, probe, window.cell(entries[0]))
+    times = []
+    for n in range(samples):
+        cell = window.cell(entries[(n + 1) % 2])
+        mark = (cell[0] - 3, cell[1] - 3, 6, 6)
+        probe.send("move %d %d" % cell)
+        probe.measure(mark, "click 1")  # the focus mark shows and holds: the first click is done
+        times.append(probe.measure(region, "click 1"))
+        check_dialog_open(session)
+        if os.environ.get("LATENCY_DETAIL"):
+            log("dialog opened after %.1f ms" % times[-1])
+        close_dialog(probe, region, close)
+    return times
+
+
+def dialog_at_once_step(session, window, probe, samples):
+    """Both presses of the double click sent at once, so the time holds the first
+    press's work as well: harder than a hand, kept beside it."""
+    window.show_tab(e2e.HSB_TAB)
+    cell = window.cell(DIALOG_ENTRY)
+    region, close = open_dialog_once(session, window, probe, cell)
     times = []
     for _ in range(samples):
         # Clicked at once: a pointer that rests on the grid brings up its hint,
         # which would take the first click.
         probe.send("move %d %d" % cell)
         times.append(probe.measure(region, "click 1 click 1"))
-        if not session.probe(e2e.SINGLE_COLOR_TITLE):
-            raise Failure("the region changed but no single colour dialog is open (%s)"
-                          % getattr(session, "last_probe", "not found"))
-        if os.environ.get("LATENCY_DETAIL"):
-            log("dialog opened after %.1f ms" % times[-1])
+        check_dialog_open(session)
         close_dialog(probe, region, close)
     return times
 
@@ -255,6 +291,7 @@ INTERACTIONS = [
     ("tab switch", tab_step, "click"),
     ("undo of a colour change", undo_step, "key"),
     ("single colour dialog opens", dialog_step, "click"),
+    ("dialog, both presses at once", dialog_at_once_step, "click"),
 ]
 
 
