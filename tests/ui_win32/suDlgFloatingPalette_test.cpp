@@ -10,6 +10,7 @@
 #include "host/suProjectEntry.h"
 #include "ui/win32/suWin32ApplicationWindow.h"
 #include "ui/win32/suWin32FormWindow.h"
+#include "ui_win32/suMainWindowTestSupport.h"
 #include "ui_win32/suWindowTestSupport.h"
 
 namespace {
@@ -21,12 +22,7 @@ namespace {
 TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
     TScopedUiEnvironment ui(Win32ServicesWithoutWindows());
     TDlgFloatingPalette form;
-    form.SetBounds(60, 60, 205, 290);
-    form.lblColorDetails.SetCaption("17/$11=255,0,128 #FF0080 used:1234");
-    form.ListBoxOperationHistory.SetItems({"Load project", "Move colors", "Sort by Hue"});
-    form.btnOkCE.SetVisible(true);
-    form.btnCancelCE.SetVisible(true);
-    form.Show();
+    ShowSampleMainWindow(form);
     TWin32FormWindow window(form);
     TPixelImage grid;
     grid.SetSize(form.PaintboxPalette.Width(), form.PaintboxPalette.Height());

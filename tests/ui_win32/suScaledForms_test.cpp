@@ -34,6 +34,7 @@
 #include "ui/win32/suWin32Dpi.h"
 #include "ui/win32/suWin32FormFonts.h"
 #include "ui/win32/suWin32FormWindow.h"
+#include "ui_win32/suMainWindowTestSupport.h"
 #include "ui_win32/suWindowTestSupport.h"
 
 #ifndef WM_DPICHANGED
@@ -312,12 +313,7 @@ protected:
     void SetUp() override {
         for (int i = 0; i < kPaletteEntries; ++i)
             palette.SetRGB(i, (i % 16) * 17, (i / 16) * 17, 0x80);
-        form.SetBounds(60, 60, 205, 290);
-        form.lblColorDetails.SetCaption("17/$11=255,0,128 #FF0080 used:1234");
-        form.ListBoxOperationHistory.SetItems({"Load project", "Move colors", "Sort by Hue"});
-        form.btnOkCE.SetVisible(true);
-        form.btnCancelCE.SetVisible(true);
-        form.Show();
+        ShowSampleMainWindow(form);
         window = std::make_unique<TWin32FormWindow>(form);
         form.Display.SetPalette(palette.Entries());
         form.Display.SetDisplayOptions(0);
