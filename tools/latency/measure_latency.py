@@ -160,14 +160,18 @@ def undo_step(session, window, probe, samples):
     return times
 
 
-def slider_step(session, window, probe, samples):
-    """The red slider's arrows, right and left in turn, on a clicked entry (RGB tab)."""
+def red_control(window, cls, *place):
+    """One of the red channel's controls on the RGB tab, with an entry clicked:
+    its rectangle, and the patch of that entry that shows the control's effect."""
     window.show_tab(e2e.RGB_TAB)
     click(*window.cell(SLIDER_ENTRY))
-    bar = e2e.page_control(window, "ScrollBar", 9, 1, "red slider")
-    x, y, w, h = bar["rect"]
+    return e2e.page_control(window, cls, *place)["rect"], cell_patch(window, SLIDER_ENTRY)
+
+
+def slider_step(session, window, probe, samples):
+    """The red slider's arrows, right and left in turn, on a clicked entry (RGB tab)."""
+    (x, y, w, h), region = red_control(window, "ScrollBar", 9, 1, "red slider")
     right, left = (x + w - e2e.SCROLL_ARROW // 2, y + h // 2), (x + e2e.SCROLL_ARROW // 2, y + h // 2)
-    region = cell_patch(window, SLIDER_ENTRY)
     times = []
     for n in range(samples):
         probe.send("move %d %d" % (right if n % 2 == 0 else left))
@@ -179,12 +183,8 @@ def slider_step(session, window, probe, samples):
 
 def bar_step(session, window, probe, samples):
     """The pointer held on the red gradient bar, moved between a third and two thirds of it."""
-    window.show_tab(e2e.RGB_TAB)
-    click(*window.cell(SLIDER_ENTRY))
-    image = e2e.page_control(window, "KromixGraphic", 8, 13, "red bar")
-    x, y, w, h = image["rect"]
+    (x, y, w, h), region = red_control(window, "KromixGraphic", 8, 13, "red bar")
     a, b = (x + w // 3, y + h // 2), (x + 2 * w // 3, y + h // 2)
-    region = cell_patch(window, SLIDER_ENTRY)
     probe.send("move %d %d down 1" % a)
     probe.settle(region)
     times = [probe.measure(region, "move %d %d" % (b if n % 2 == 0 else a)) for n in range(samples)]
