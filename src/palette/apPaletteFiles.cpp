@@ -452,11 +452,18 @@ TPaletteFileContent ReadBmp(const uint8_t* data, size_t size) {
 // A BMP signature counts when its info header size is one we know, or when the
 // size rules out an Adobe table: a table whose first colour happens to be "BM"
 // stays a table.
+// A file of an Adobe table's size whose first colour spells "BM" is a table
+// when it ends as a whole table does, with the count 256 and no transparent
+// index (as every table written here ends): otherwise a written palette whose
+// first colours also spell a BMP info header would read back as a BMP.
 bool LooksLikeBmp(const uint8_t* data, size_t size) {
     if (!StartsWith(data, size, "BM"))
         return false;
     if (size != kAdobeTableBytes && size != kAdobeTableWithCountBytes)
         return true;
+    if (size == kAdobeTableWithCountBytes && ReadBe16(data + kAdobeTableBytes) == kMaxPaletteFileColors &&
+        ReadBe16(data + kAdobeTableBytes + 2) == kNoTransparentIndex)
+        return false;
     return IsKnownBmpInfoSize(ReadLe32(data + 14));
 }
 

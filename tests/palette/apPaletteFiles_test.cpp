@@ -302,6 +302,14 @@ TEST(PaletteFiles, DetectionLooksAtContentOnlyAndAtTheFirstBytes) {
     };
     std::vector<uint8_t> bmpLike(768, 0);
     bmpLike[0] = 'B', bmpLike[1] = 'M', bmpLike[14] = 40;
+    std::vector<uint8_t> bmpLikeCounted = bmpLike;
+    bmpLikeCounted.insert(bmpLikeCounted.end(), {0x00, 0x05, 0x00, 0x00});
+    // A palette whose first colours spell "BM" and an info header size, written
+    // as a table: the table's ending says what it is.
+    std::vector<uint8_t> entries(kPaletteBytes, 0);
+    entries[0] = 'B', entries[1] = 'M', entries[18] = 40; // byte 14 of the table: entry 4's third byte
+    const std::vector<uint8_t> bmpLikeTable = WritePaletteFile(Format::pfAdobeTable, entries.data(), "");
+    ASSERT_EQ(bmpLikeTable[14], 40);
     const Case cases[] = {
         {"JASC signature", Bytes("JASC-PAL\n"), Format::pfJascPal},
         {"GIMP signature", Bytes("GIMP Palette\n"), Format::pfGimp},
@@ -309,6 +317,8 @@ TEST(PaletteFiles, DetectionLooksAtContentOnlyAndAtTheFirstBytes) {
         {"RIFF of another form", Bytes(std::string("RIFF\4\0\0\0WAVE", 12)), Format::pfUnknown},
         {"BM of any size", Bytes("BM"), Format::pfBmp},
         {"BM of 768 bytes with a BMP info header", bmpLike, Format::pfBmp},
+        {"BM of 772 bytes with a BMP info header", bmpLikeCounted, Format::pfBmp},
+        {"a written table whose colours spell a BMP head", bmpLikeTable, Format::pfAdobeTable},
         {"768 binary bytes", std::vector<uint8_t>(768, 0), Format::pfAdobeTable},
         {"769 binary bytes", std::vector<uint8_t>(769, 0), Format::pfUnknown},
         {"hex lines mixed with prose", Bytes("ff0000\nhello\n"), Format::pfUnknown},
