@@ -410,6 +410,15 @@ void TDlgFloatingPalette::BindEvents() {
     Session.IsPreviewOn = [this] { return CheckBoxAutoUpdate.Checked(); };
     Session.IsRemapOn = [this] { return checkBoxRemap.Checked(); };
     Session.OnPushFailed = [this] { ShowHostError(); };
+    Session.FollowsHostFrame = [this] { return CommitsAllFrames(); };
+    // The pause shows in the status line, and goes from it when previews go
+    // out again; any other text there is left.
+    Session.OnPreviewPaused = [this](const std::string& text) {
+        if (!text.empty())
+            lblColorDetails.SetCaption(text);
+        else if (lblColorDetails.Caption().rfind("Preview paused:", 0) == 0)
+            lblColorDetails.SetCaption("");
+    };
     // A pending drag is previewed before it is applied: the redirected pixels
     // go along with it already.
     Session.CurrentRedirects = [this] {

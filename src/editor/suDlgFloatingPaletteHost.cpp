@@ -362,8 +362,8 @@ void TDlgFloatingPalette::FormClose(TCloseAction& action) {
         return;
     }
     SaveSettings();
-    if (ModalResult() != TModalResult::Ok)
-        Session.RestoreLoadedFrame();
+    if (ModalResult() != TModalResult::Ok && !Session.RestoreLoadedFrame())
+        action = TCloseAction::None;
 }
 
 // OK, Cancel or a close that comes while a preview push waits for the host is

@@ -1,5 +1,6 @@
 #include "editor/suHostSession.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "editor/suAnimationCommit.h"
@@ -19,9 +20,11 @@ TFrameRect WholeFrame(const TFrameBitmap8& frame) {
 
 } // namespace
 
-// A silence watch still running would call into a session that is gone.
+// The watches still running would call into a session that is gone.
 THostSession::~THostSession() {
     StopWatchingHost();
+    if (m_watchTimer != 0)
+        m_platform.EventLoop->StopTimer(m_watchTimer);
 }
 
 // The platform is copied, as the link copies it: the record the window was
@@ -31,6 +34,7 @@ void THostSession::Attach(const TPlatform& platform) {
     m_platform = platform;
     if (!HostLink)
         HostLink = std::make_unique<TPluginInterface>(m_platform);
+    m_ledger = std::make_unique<TFrameLedger>(m_platform, *HostLink, BackupFrame);
 }
 
 // The link's frame as just fetched becomes the loaded frame, pixels and both
@@ -52,25 +56,52 @@ void THostSession::HostLeftEditedFrame(int32_t editedFrame) {
 }
 
 // Pushes stay held through the load, as the usage walk moves the host to other
-// frames; once it is done they go out, unless the host is still elsewhere.
+// frames; once it is done they go out, unless the host is still elsewhere,
+// and the host's frame is watched from then on.
 void THostSession::LoadFinished() {
     m_pushesHeld = m_hostFrameLost;
+    if (!CurrentProject)
+        return;
+    m_openFrame = m_previewFrame = m_seenFrame = CurrentProject->CurrentFrame;
+    m_ledger->OpenFrame = m_openFrame;
+    if (m_watchTimer == 0)
+        m_watchTimer = m_platform.EventLoop->StartTimer(kWatchIntervalMs, [this] { WatchHost(); });
 }
 
 // The stored palette always follows the working palette, whether or not a
-// push follows. The link frame's source palette is the loaded one, so a remap
-// always starts from the loaded pixels.
+// push follows.
 void THostSession::StorePreviewPalette() {
     CurrentProject->SetCurrentPalette(CurrentProject->CurrentFrame, WorkingPalette->Entries());
+    const uint8_t* current = CurrentProject->GetCurrentPalette(CurrentProject->CurrentFrame)->Colors();
+    m_editPalette.assign(current, current + TFrameBitmap8::kPaletteBytes);
     HostLink->Frame.SetPalette(BackupFrame.Palette(), true);
-    HostLink->Frame.SetPalette(CurrentProject->GetCurrentPalette(CurrentProject->CurrentFrame)->Colors(),
-                               false);
+    HostLink->Frame.SetPalette(current, false);
 }
 
-// A preview that comes due while a push waits for the host (the wait handles
-// messages, so the timer can fire inside it) only stores the palette and is
-// owed; the running push sends it when it ends, so the host never keeps an
-// older palette than the last change. A close asked for during the push is
+// A frame is written as the edit stands when the write begins (a change
+// while it waits is owed to the next push): the stored palette, and with
+// "Remap" on its pixels remapped from its original. Putting the loaded frame
+// back applies no redirect, so its remap finds no changed entry. In a
+// commit, a remap that cannot get its resources fails the write.
+TFrameEdit THostSession::Edit(bool restoring, bool commit) {
+    TFrameEdit edit;
+    m_pushPalette = m_editPalette;
+    edit.Palette = m_pushPalette.data();
+    edit.Remap = IsRemapOn && IsRemapOn();
+    edit.NearestIndex = &RemapIndex();
+    if (!restoring) {
+        m_editRedirects = Redirects();
+        edit.Redirects = m_editRedirects.data();
+    }
+    edit.StrictRemap = commit;
+    edit.SkipUnchanged = commit;
+    return edit;
+}
+
+// A preview that comes due while a command waits for the host (the wait
+// handles messages, so the timer can fire inside it) only stores the palette
+// and is owed; the running command sends it when it ends, so the host never
+// keeps an older palette than the last change. A close asked for meanwhile is
 // carried out once it ends; an owed preview is then dropped, as is one after
 // the host said EXIT or fell silent.
 void THostSession::Preview() {
@@ -79,7 +110,7 @@ void THostSession::Preview() {
     StorePreviewPalette();
     if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
         return;
-    if (m_previewBusy || m_pushesHeld || m_closingPushBusy) {
+    if (m_previewBusy || m_watchBusy || m_pushesHeld || m_closingPushBusy) {
         m_previewOwed = true;
         return;
     }
@@ -93,69 +124,184 @@ void THostSession::Preview() {
         CarryOutPendingClose();
 }
 
-// The host takes the frame on whatever frame it shows, so after a walk that
-// could not send it back the host is first returned to the edited frame. A
-// host that fell silent is not reported again: the user was told once.
+// The preview goes to the frame the host shows: the open frame, or another
+// one the session followed. After a walk that could not send the host back,
+// it is first returned to the edited frame. A host that stepped to another
+// frame just now is not reported: the watch follows it. A host that fell
+// silent is not reported again: the user was told once.
 bool THostSession::CommitFrame() {
+    if (!CurrentProject)
+        return false;
     if (m_hostFrameLost) {
-        if (!HostLink->GotoFrame(m_editedFrame)) {
+        if (!m_ledger->GoTo(m_editedFrame)) {
             if (!m_hostSilent && OnPushFailed)
                 OnPushFailed();
             return false;
         }
         m_hostFrameLost = false;
         m_pushesHeld = false;
+        m_previewFrame = m_seenFrame = m_editedFrame;
     }
-    if (PushEditedFrame())
+    if (Paused())
         return true;
+    const TFrameWrite result = m_ledger->Write(m_previewFrame, Edit(m_restoringLoaded, false));
+    if (m_ledger->RemapFailed())
+        m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
+    if (result == TFrameWrite::ChangedByUser)
+        m_platform.MessageBox->Show(m_ledger->Error(), TMessageIcon::Warning);
+    if (result != TFrameWrite::Failed)
+        return true;
+    if (m_ledger->WrongFrame())
+        return false;
     if (!m_hostSilent && !ExitRequested() && OnPushFailed)
         OnPushFailed();
     return false;
 }
 
-// The link's frame, remapped from the loaded pixels when "Remap" is on, to
-// the host; the palette is recorded before the push, as a host may take a
-// frame whose answer never comes.
-bool THostSession::PushEditedFrame() {
-    TFrameBitmap8& frame = HostLink->Frame;
-    if (IsRemapOn && IsRemapOn()) {
-        BackupFrame.CopyRect(frame, WholeFrame(BackupFrame), false);
-        const IndexMap redirects = Redirects();
-        if (!frame.remapColors(RemapIndex(), m_restoringLoaded ? nullptr : redirects.data()))
-            m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
+// Nothing is pushed into another project, nor, unless the preview follows
+// the host, into a frame other than the open one; the window says why.
+bool THostSession::Paused() {
+    if (m_projectAway) {
+        ShowPause("Preview paused: the paint program shows another project");
+        return true;
     }
-    RecordPushedPalette(frame.Palette());
-    return HostLink->PushFrame();
-}
-
-namespace {
-
-// FNV-1a over the red, green and blue bytes (the flags do not travel).
-uint64_t ColorsDigest(const uint8_t* palette) {
-    uint64_t hash = 14695981039346656037ull;
-    for (int i = 0; i < 256 * 4; ++i) {
-        if (i % 4 == 3)
-            continue;
-        hash = (hash ^ palette[i]) * 1099511628211ull;
+    if (m_previewFrame != m_openFrame && !(FollowsHostFrame && FollowsHostFrame())) {
+        ShowPause("Preview paused: the paint program shows frame " + std::to_string(m_previewFrame) +
+                  "; you are editing frame " + std::to_string(m_openFrame));
+        return true;
     }
-    return hash;
+    ShowPause(std::string());
+    return false;
 }
 
-} // namespace
-
-void THostSession::RecordPushedPalette(const uint8_t* palette) {
-    m_pushedPalettes.insert(ColorsDigest(palette));
+void THostSession::ShowPause(const std::string& text) {
+    if (text.empty() && m_pauseText.empty())
+        return;
+    m_pauseText = text;
+    if (OnPreviewPaused)
+        OnPreviewPaused(text);
 }
 
-bool THostSession::WasPushed(const uint8_t* palette) const {
-    return m_pushedPalettes.count(ColorsDigest(palette)) != 0;
+// Asked only while the link is idle: no command waits on it, no push, commit
+// or close runs, and the load is done. A host that fails to answer is left
+// to the next push to report.
+void THostSession::WatchHost() {
+    m_watchTimer = 0;
+    const bool idle = CurrentProject && HostLink->Done && !m_previewBusy && !m_closingPushBusy &&
+                      !m_pushesHeld && !m_closePending && !m_commitStop;
+    if (idle && !m_hostSilent && !ExitRequested() && HostLink->IsOpen()) {
+        m_watchBusy = true;
+        CheckHostFrame();
+        m_watchBusy = false;
+        if (m_closePending)
+            CarryOutPendingClose();
+        else if (m_previewOwed)
+            Preview();
+    }
+    if (!m_hostSilent && !ExitRequested() && HostLink->IsOpen() && m_watchTimer == 0)
+        m_watchTimer = m_platform.EventLoop->StartTimer(kWatchIntervalMs, [this] { WatchHost(); });
 }
 
-// The open frame is pushed as the single-frame commit pushes it; previews
-// stay held meanwhile, since the host is walked to other frames. A commit
-// that did not go through leaves every frame as loaded, the open one
-// included, and the window open with the edits; if the host could not be sent
-// back to the control panel's frame, pushes first return it there.
+// A frame is followed once it held still for one check, so a host playing
+// the animation is not chased frame by frame. A project that comes back gets
+// the preview again.
+void THostSession::CheckHostFrame() {
+    const bool wasAway = m_projectAway;
+    if (!SameProject()) {
+        if (!wasAway)
+            Paused();
+        return;
+    }
+    int32_t shown = 0;
+    if (!HostLink->GetCurrentFrameNumber(shown))
+        return;
+    const bool held = shown == m_seenFrame;
+    m_seenFrame = shown;
+    if (held && (shown != m_previewFrame || wasAway))
+        FollowHostFrame(shown);
+}
+
+bool THostSession::SameProject() {
+    int32_t project = 0;
+    if (HostLink->GetCurrentProject(project))
+        m_projectAway = project != CurrentProject->ProjectNumber;
+    return !m_projectAway;
+}
+
+void THostSession::FollowHostFrame(int32_t frame) {
+    m_previewFrame = frame;
+    if (Paused())
+        return;
+    m_watchBusy = false;
+    m_previewOwed = false;
+    Preview();
+}
+
+// OK and every other close write only once the host is back on the open
+// frame, in the loaded project.
+bool THostSession::ReturnToOpenFrame() {
+    if (!SameProject()) {
+        HostLink->LastReply = "Quelmar shows another project. Switch back to project " +
+                              std::to_string(CurrentProject->ProjectNumber) + " first.";
+        return false;
+    }
+    if (!m_ledger->GoTo(m_openFrame))
+        return false;
+    if (m_hostFrameLost)
+        m_pushesHeld = false;
+    m_hostFrameLost = false;
+    m_previewFrame = m_seenFrame = m_openFrame;
+    return true;
+}
+
+// Every frame the run wrote goes back to its original, latest first; the
+// open frame last, and with openFrameToo even when it was never written.
+// Returns the frames that could not be put back; those the user changed
+// meanwhile are left as they are and listed apart.
+std::vector<int32_t> THostSession::PutBackWritten(bool openFrameToo, std::vector<int32_t>& leftToUser) {
+    std::vector<int32_t> notPutBack;
+    std::vector<int32_t> frames(m_ledger->Written().rbegin(), m_ledger->Written().rend());
+    frames.erase(std::remove(frames.begin(), frames.end(), m_openFrame), frames.end());
+    if (openFrameToo || m_ledger->IsWritten(m_openFrame))
+        frames.push_back(m_openFrame);
+    for (const int32_t frame : frames) {
+        const bool reached = !m_hostSilent && HostLink->IsOpen() && m_ledger->GoTo(frame);
+        const TFrameWrite result =
+            reached ? m_ledger->PutBack(frame, frame == m_openFrame && openFrameToo) : TFrameWrite::Failed;
+        if (result == TFrameWrite::ChangedByUser)
+            leftToUser.push_back(frame);
+        else if (result == TFrameWrite::Failed)
+            notPutBack.push_back(frame);
+    }
+    return notPutBack;
+}
+
+// Frames that could not be put back, or that the user changed, are named;
+// the originals of the former stay on disk.
+void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack, const std::vector<int32_t>& leftToUser) {
+    std::string text;
+    if (!leftToUser.empty())
+        text = FramesChangedInHost(leftToUser);
+    if (!notPutBack.empty()) {
+        if (!text.empty())
+            text += " ";
+        text += NotPutBack(notPutBack, HostLink->LastReply);
+        const std::string kept = m_ledger->KeepFile();
+        if (!kept.empty())
+            text += " " + OriginalsKept(m_ledger->StoredFrames(), kept);
+    }
+    if (!text.empty())
+        m_platform.MessageBox->Show(text, TMessageIcon::Error);
+}
+
+// The frames go out one by one from their kept originals, the open frame
+// first; previews stay held meanwhile, since the host is walked to other
+// frames. A commit that did not go through puts back every frame the run
+// wrote, the open one included, leaves the window open with the edits and,
+// with "Preview" on, previews the edit again, so the host shows what the
+// window shows; if the host could not be sent back to the control panel's
+// frame, pushes first return it there. A frame not put back stays in the
+// ledger with its original, so a second OK writes it from that original.
 TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
                                                       std::function<void(int32_t k, int32_t n)> onProgress,
                                                       std::function<void(int32_t frame)> onPutBack) {
@@ -163,25 +309,16 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     if (!CurrentProject)
         return outcome;
     StorePreviewPalette();
-    TAnimationCommit commit(m_platform, *HostLink, BackupFrame);
-    commit.OpenFrame = CurrentProject->CurrentFrame;
+    if (!SameProject()) {
+        outcome.Message = "Quelmar shows another project. Switch back to project " +
+                          std::to_string(CurrentProject->ProjectNumber) + " first. No frame was changed.";
+        return outcome;
+    }
+    TAnimationCommit commit(m_platform, *m_ledger);
+    commit.OpenFrame = m_openFrame;
     commit.ControlPanelFrame = controlPanelFrame;
     commit.FrameCount = frameCount;
-    const uint8_t* final = HostLink->Frame.Palette();
-    commit.FinalPalette.assign(final, final + TFrameBitmap8::kPaletteBytes);
-    commit.Remap = IsRemapOn && IsRemapOn();
-    commit.NearestIndex = &RemapIndex();
-    commit.Redirects = Redirects();
-    commit.PushOpenFrame = [this] {
-        if (m_hostFrameLost) {
-            if (!HostLink->GotoFrame(m_editedFrame))
-                return false;
-            m_hostFrameLost = false;
-            m_pushesHeld = false;
-        }
-        return PushEditedFrame();
-    };
-    commit.WasPushed = [this](const uint8_t* palette) { return WasPushed(palette); };
+    commit.Edit = Edit(false, true);
     commit.OnProgress = std::move(onProgress);
     commit.OnPutBack = std::move(onPutBack);
     m_closingPushBusy = true;
@@ -190,12 +327,19 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     m_commitStop = nullptr;
     m_closingPushBusy = false;
     m_previewOwed = false;
+    m_hostFrameLost = false;
     if (!commit.HostReturned() && !commit.HostGone())
         HostLeftEditedFrame(controlPanelFrame);
+    else
+        m_previewFrame = m_seenFrame = controlPanelFrame;
     outcome.RunEnds = commit.HostGone() || ExitRequested();
     outcome.StoppedByUser = commit.StoppedByUser();
     outcome.AllPutBack = commit.AllPutBack();
     outcome.Message = commit.Message();
+    if (outcome.Committed || (outcome.AllPutBack && commit.KeptOriginals().empty()))
+        m_ledger->Forget();
+    if (!outcome.Committed && !outcome.RunEnds)
+        Preview();
     return outcome;
 }
 
@@ -204,32 +348,73 @@ void THostSession::StopCommit() {
         m_commitStop();
 }
 
-// The final frame goes out whether or not previews are on. True when the
-// window may close: the push went through, or the host fell silent, closed
-// the conversation or died, so that no later try could reach it and the run
-// ends anyway; a push the host refused keeps the window open with the edits,
-// so the user can try again or cancel.
+// The final frame goes out whether or not previews are on, once the host is
+// back on the open frame; frames the preview wrote elsewhere while the edit
+// was applied to all frames go back to their originals first, as only the
+// open frame is committed. True when the window may close: the push went
+// through, or the host fell silent, closed the conversation or died, so that
+// no later try could reach it and the run ends anyway; a push the host
+// refused, a frame the user changed meanwhile or another project shown keeps
+// the window open with the edits, so the user can try again or cancel.
 bool THostSession::CommitFinalFrame() {
-    if (CurrentProject)
-        StorePreviewPalette();
+    if (!CurrentProject)
+        return !HostLink->IsOpen();
+    StorePreviewPalette();
     BeginClosingPush();
-    const bool committed = CurrentProject && CommitFrame();
+    bool committed = ReturnToOpenFrame();
+    if (committed && m_ledger->Written().size() > (m_ledger->IsWritten(m_openFrame) ? 1u : 0u)) {
+        std::vector<int32_t> leftToUser;
+        const std::vector<int32_t> notPutBack = PutBackWritten(false, leftToUser);
+        ReportPutBack(notPutBack, leftToUser);
+        committed = notPutBack.empty() && m_ledger->GoTo(m_openFrame);
+    }
+    TFrameWrite result = TFrameWrite::Failed;
+    if (committed) {
+        result = m_ledger->Write(m_openFrame, Edit(false, false));
+        if (m_ledger->RemapFailed())
+            m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
+        if (result == TFrameWrite::ChangedByUser)
+            m_platform.MessageBox->Show(m_ledger->Error(), TMessageIcon::Warning);
+    }
     EndClosingPush();
-    return committed || m_hostSilent || !HostLink->IsOpen();
+    if (result == TFrameWrite::Written) {
+        m_ledger->Forget();
+        return true;
+    }
+    if (result != TFrameWrite::ChangedByUser && !m_hostSilent && !ExitRequested() && OnPushFailed)
+        OnPushFailed();
+    return m_hostSilent || !HostLink->IsOpen();
 }
 
-// Any close other than OK gives the host back the frame as loaded, pixels and
-// palette; with "Remap" on the remap finds no changed entry, and the edits'
-// redirects are not applied. After the host fell silent nothing more is sent.
-void THostSession::RestoreLoadedFrame() {
+// Any close other than OK brings the host back to the open frame, then puts
+// every frame the run wrote back as it was, latest first, and gives the open
+// frame the frame as loaded, pixels and palette. Frames the user changed in
+// the host meanwhile are left as they are; both they and the frames that
+// could not be put back are named. After the host fell silent nothing more
+// is sent. False only while the host shows another project: the window stays
+// open until it is back.
+bool THostSession::RestoreLoadedFrame() {
     if (m_hostSilent || !CurrentProject)
-        return;
-    BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), true);
+        return true;
     BeginClosingPush();
-    m_restoringLoaded = true;
-    CommitFrame();
-    m_restoringLoaded = false;
+    std::vector<int32_t> notPutBack;
+    std::vector<int32_t> leftToUser;
+    const bool back = ReturnToOpenFrame();
+    const bool otherProject = !back && m_projectAway;
+    if (back)
+        notPutBack = PutBackWritten(true, leftToUser);
+    else if (!otherProject)
+        notPutBack = m_ledger->Written();
     EndClosingPush();
+    if (otherProject) {
+        m_platform.MessageBox->Show(HostLink->LastReply, TMessageIcon::Error);
+        return false;
+    }
+    if (!m_hostSilent && !ExitRequested())
+        ReportPutBack(notPutBack, leftToUser);
+    if (notPutBack.empty())
+        m_ledger->Forget();
+    return true;
 }
 
 // While the closing push waits, a preview that falls due (the window's timer
@@ -267,7 +452,7 @@ bool THostSession::PutOffClose(std::function<void()> close) {
     }
     if (m_closingPushBusy)
         return true;
-    if (!m_previewBusy)
+    if (!m_previewBusy && !m_watchBusy)
         return false;
     m_closePending = true;
     m_pendingClose = std::move(close);

@@ -4,8 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
+#include "editor/suFrameLedger.h"
 #include "host/suPluginInterface.h"
 #include "imaging/apFrameBitmap8.h"
 #include "imaging/apNearestColorIndex.h"
@@ -16,19 +17,27 @@
 #include "platform/suPlatform.h"
 
 // The editing run's side of the host once the project is loaded: the link
-// (HostLink) with the frame it pushes, the frame as loaded (BackupFrame), the
-// preview of each change, the commit of the final frame and the restore of the
-// loaded one. It keeps the link to one command at a time while a push waits
-// for the host: a preview that comes due meanwhile is owed and sent when the
-// push ends, a close is put off until then, and a host that stays silent
-// through a close ends the run. It previews the working palette
-// (WorkingPalette), with its redirect table, into the loaded project
-// (CurrentProject); the window asks
-// it for everything else through its handlers and answers its three questions.
-// The commit across an animation (CommitAllFrames) pushes the open frame as
-// the single-frame commit does and leaves the other frames to a
-// TAnimationCommit; while it runs no preview goes out, and StopCommit (Esc,
-// Cancel, the close box) stops it and rolls it back.
+// (HostLink), the frame as loaded (BackupFrame), the ledger of the frames the
+// run touched, the preview of each change, the commit of the final frame and
+// the restore of the loaded one. It keeps the link to one command at a time:
+// a preview that comes due while a command waits is owed and sent when it
+// ends, a close is put off until then, and a host that stays silent through
+// a close ends the run. It previews the working palette (WorkingPalette),
+// with its redirect table, into the loaded project (CurrentProject); the
+// window asks it for everything else through its handlers and answers its
+// questions.
+// While the window is open and the link idle, the session watches which
+// frame and project the host shows, a few times a second. A frame that held
+// still for one check is followed: with frames that share one palette and
+// the edit applied to all of them, the preview goes to that frame, remapped
+// from its own kept original; otherwise nothing is pushed until the host
+// shows the open frame again, and the window is told why. Another project is
+// never written into. OK, Cancel and the close box bring the host back to the
+// open frame before they write; Cancel puts back every frame the run wrote,
+// latest first, the open frame last.
+// The commit across an animation (CommitAllFrames) is a TAnimationCommit
+// over the same ledger; while it runs no preview goes out, and StopCommit
+// (Esc, Cancel, the close box) stops it and rolls it back.
 
 // What a commit across the animation came to, for the window to show.
 struct TAnimationCommitOutcome {
@@ -61,11 +70,13 @@ public:
                                             std::function<void(int32_t frame)> onPutBack = nullptr);
     void StopCommit();
     bool CommitRunning() const { return m_commitStop != nullptr; }
-    void RestoreLoadedFrame();
+    bool RestoreLoadedFrame();
     void UndoRemap();
     bool PutOffClose(std::function<void()> close);
 
     bool PreviewBusy() const { return m_previewBusy; }
+    int32_t PreviewFrame() const { return m_previewFrame; }
+    TFrameLedger& Ledger() { return *m_ledger; }
     bool HostSilent() const { return m_hostSilent; }
 
     std::unique_ptr<TPluginInterface> HostLink;
@@ -86,14 +97,30 @@ public:
     // pushed palette); unset, the working palette's own.
     std::function<IndexMap()> CurrentRedirects;
     std::function<void()> OnPushFailed;
+    // Whether the preview follows the host to another frame: the frames
+    // share one palette and the edit is applied to all of them. Unset, no.
+    std::function<bool()> FollowsHostFrame;
+    // Why nothing is previewed now, for the status line; empty when the
+    // preview goes out again.
+    std::function<void(const std::string& text)> OnPreviewPaused;
+
+    // How often the host's frame and project are looked at while idle.
+    static constexpr uint32_t kWatchIntervalMs = 250;
 
 private:
     INearestColorIndex& RemapIndex();
     IndexMap Redirects() const;
     void StorePreviewPalette();
-    bool PushEditedFrame();
-    void RecordPushedPalette(const uint8_t* palette);
-    bool WasPushed(const uint8_t* palette) const;
+    TFrameEdit Edit(bool restoring, bool commit);
+    bool Paused();
+    void ShowPause(const std::string& text);
+    bool SameProject();
+    void WatchHost();
+    void CheckHostFrame();
+    void FollowHostFrame(int32_t frame);
+    bool ReturnToOpenFrame();
+    std::vector<int32_t> PutBackWritten(bool openFrameToo, std::vector<int32_t>& leftToUser);
+    void ReportPutBack(const std::vector<int32_t>& notPutBack, const std::vector<int32_t>& leftToUser);
     void CarryOutPendingClose();
     void BeginClosingPush();
     void EndClosingPush();
@@ -109,14 +136,22 @@ private:
     bool m_previewOwed = false;
     bool m_hostFrameLost = false;
     int32_t m_editedFrame = 0;
+    bool m_watchBusy = false;
+    bool m_projectAway = false;
+    int32_t m_openFrame = 0;
+    int32_t m_previewFrame = 0;
+    int32_t m_seenFrame = 0;
+    std::string m_pauseText;
+    IEventLoop::TTimerId m_watchTimer = 0;
+    std::unique_ptr<TFrameLedger> m_ledger;
+    std::vector<uint8_t> m_editPalette;
+    std::vector<uint8_t> m_pushPalette;
+    IndexMap m_editRedirects{};
     bool m_hostSilent = false;
     bool m_closePending = false;
     bool m_restoringLoaded = false;
     std::function<void()> m_pendingClose;
     IEventLoop::TTimerId m_silenceTimer = 0;
-    // The colours of every palette pushed in this run, as 64-bit digests: a
-    // frame the commit fetches may carry any of them.
-    std::unordered_set<uint64_t> m_pushedPalettes;
     std::function<void()> m_commitStop;
     TRGBNearestColorIndex m_portableIndex;
     TOklabNearestColorIndex m_perceptualIndex;

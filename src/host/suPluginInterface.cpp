@@ -145,6 +145,11 @@ bool TPluginInterface::PushFrame() {
     WriteFrameToClipboard(LastReply);
     if (!LastReply.empty())
         return false;
+    return ReceiveFrame();
+}
+
+// The host takes what the clipboard holds as its current frame.
+bool TPluginInterface::ReceiveFrame() {
     SendCommand("RECEIVEFRAME");
     return Succeeded;
 }

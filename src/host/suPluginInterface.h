@@ -36,6 +36,7 @@ public:
     bool GotoFrame(int32_t n);
     bool FetchFrame();
     bool PushFrame();
+    bool ReceiveFrame();
 
     void WriteFrameToClipboard(std::string& error);
     void ReadFrameFromClipboard(std::string& error);

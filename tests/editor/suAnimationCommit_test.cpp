@@ -36,6 +36,7 @@ struct TCommitWorld {
         fakes.Network.Server = host.get();
         session = std::make_unique<THostSession>();
         session->IsRemapOn = [this] { return remapOn; };
+        session->IsPreviewOn = [this] { return previewOn; };
         session->OnPushFailed = [this] { ++pushFailures; };
         session->Attach(fakes.Platform);
     }
@@ -51,6 +52,9 @@ struct TCommitWorld {
     TScopedWorkingPalette scopedWorking{working};
     std::unique_ptr<THostSession> session;
     bool remapOn = true;
+    // Off, so that a rolled-back commit is not previewed again over the
+    // frames it put back.
+    bool previewOn = false;
     int pushFailures = 0;
 };
 
@@ -202,8 +206,8 @@ const TStopCase kStopCases[] = {
      "Saving the animation was stopped. Every frame written (frames 2 and 1) was put back as it was loaded.",
      true},
     {"full disk", [](THostModel&, TFakeFileSystem& files, int32_t&) { files.FreeBytes = 0; },
-     "Could not keep the original of frame 1 in C:\\Temp\\kmx1.tmp (There is not enough space on the disk.). "
-     "Every frame written (frame 2) was put back as it was loaded.",
+     "Could not keep the original of frame 2 in C:\\Temp\\kmx1.tmp (There is not enough space on the disk.). "
+     "No frame was changed.",
      false},
 };
 
@@ -249,14 +253,14 @@ TEST_P(AnimationCommit, HostGoneNamesFramesAndKeepsOriginals) {
         EXPECT_EQ(outcome.Message,
                   "Could not save frame 3 (The DDE-connection to Quelmar was closed.). Frames "
                   "written: 2, 1 and 3. Frames 2, 1 and 3 could not be put back as loaded. "
-                  "The originals of frames 1 and 3 (BMP pictures one after another, in that "
+                  "The originals of frames 2, 1 and 3 (BMP pictures one after another, in that "
                   "order) are kept in " +
                       path + ".");
         const std::string kept = world->fakes.FileSystem.Contents(path);
         ASSERT_FALSE(kept.empty());
         TFrameBitmap8 first;
-        const size_t record = kept.size() / 2;
-        ASSERT_EQ(DecodeDib(reinterpret_cast<const uint8_t*>(kept.data()) + 14, record - 14, first), "");
+        const size_t record = kept.size() / 3;
+        ASSERT_EQ(DecodeDib(reinterpret_cast<const uint8_t*>(kept.data()) + record + 14, record - 14, first), "");
         EXPECT_EQ(std::vector<uint8_t>(first.PixelData(), first.PixelData() + first.PixelCount()),
                   loaded[0].Pixels);
         EXPECT_EQ(std::vector<uint8_t>(first.Palette(), first.Palette() + kPaletteBytes), loaded[0].Palette);
@@ -272,7 +276,9 @@ TEST_P(AnimationCommit, SilentHostIsGivenUp) {
     EXPECT_TRUE(outcome.RunEnds);
     EXPECT_EQ(outcome.Message,
               "Quelmar does not answer while frame 2 is saved. Frames written: 2. Frame 2 could "
-              "not be put back as loaded.");
+              "not be put back as loaded. The originals of frame 2 (BMP pictures one after another, in that "
+              "order) are kept in " +
+                  ScratchPath() + ".");
     EXPECT_EQ(Count("RECEIVEFRAME"), 1);
 }
 

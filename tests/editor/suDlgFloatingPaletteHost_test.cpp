@@ -299,7 +299,7 @@ TEST_F(DlgFloatingPaletteHost, WalkFailuresPutTheHostBackOrHoldThePushes) {
     form->btnOverallOk.Click();
     EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{3}));
     const std::vector<std::string>& commands = model->Commands();
-    EXPECT_EQ(commands[commands.size() - 2], "GOTOFRAME(3)");
+    EXPECT_EQ(commands[commands.size() - 4], "GOTOFRAME(3)");
     EXPECT_EQ(Entry(model->Frame(3), 0), (std::vector<uint8_t>{1, 2, 3}));
 }
 
@@ -528,7 +528,7 @@ TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
     ChangeEntry(5, 5, 5, 5);
     clipboard.HeldOpenByOther = true;
     form->btnOverallOk.Click();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot open clipboard"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Quelmar did not hand over frame 2 (-1)."}));
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->ModalResult(), TModalResult::None);
     EXPECT_FALSE(loop.ExitRequested());
@@ -540,7 +540,7 @@ TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
 
 // A host that dies during a push (its conversation just gone, unannounced)
 // is named in one box. After a preview the window stays, and Cancel ends the
-// run after the restore's box. OK cannot be tried again on a dead link: after
+// run after a box that names the frame not put back and its kept original. OK cannot be tried again on a dead link: after
 // the box the window closes as after OK, with its settings written.
 TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
     const std::string closed = kErrorConnectionClosed;
@@ -562,7 +562,12 @@ TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
         }
         (onOk ? form->btnOverallOk : form->btnOverallCancel).Click();
         RunFor(300);
-        EXPECT_EQ(Texts(), std::vector<std::string>(onOk ? 1 : 2, closed));
+        std::vector<std::string> expected{closed};
+        if (!onOk) // the preview wrote frame 2, and its original is what is left of it
+            expected.push_back("Frame 2 could not be put back as loaded (" + closed +
+                               "). The originals of frame 2 (BMP pictures one after another, in that "
+                               "order) are kept in C:\\Temp\\kmx1.tmp.");
+        EXPECT_EQ(Texts(), expected);
         EXPECT_FALSE(form->Visible());
         EXPECT_EQ(form->ModalResult(), onOk ? TModalResult::Ok : TModalResult::Cancel);
         EXPECT_EQ(ini.Keys("settings").size(), 16u);

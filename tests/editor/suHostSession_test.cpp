@@ -161,16 +161,16 @@ TEST_F(HostSession, PushesWaitUntilTheHostIsBackOnTheEditedFrame) {
 
     EXPECT_TRUE(session->CommitFinalFrame());
     const std::vector<std::string>& commands = model->Commands();
-    ASSERT_GE(commands.size(), 2u);
-    EXPECT_EQ(commands[commands.size() - 2], "GOTOFRAME(2)");
-    EXPECT_EQ(commands.back(), "RECEIVEFRAME");
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(commands.end() - 4, commands.end()),
+              (std::vector<std::string>{"GOTOFRAME(2)", "SENDFRAME", "GETCURRENTFRAMENUMBER", "RECEIVEFRAME"}));
     EXPECT_EQ(HostEntry(0), 1);
 
     const size_t before = commands.size();
     ChangeEntry(0, 2);
     session->Preview();
     EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<long>(before), commands.end()),
-              std::vector<std::string>{"RECEIVEFRAME"});
+              (std::vector<std::string>{"SENDFRAME", "GETCURRENTFRAMENUMBER", "RECEIVEFRAME"}));
     EXPECT_EQ(HostEntry(0), 2);
 }
 
@@ -235,7 +235,9 @@ TEST_F(HostSession, CloseDuringAPushIsCarriedOutWhenItEnds) {
 TEST_F(HostSession, ExitDuringAPushSendsNothingMore) {
     Loaded();
     model->Options().ReplyDelayMs = 300;
-    model->Options().ExitAfterCommands = static_cast<int>(model->Commands().size()) + 1;
+    // A push is SENDFRAME, GETCURRENTFRAMENUMBER, RECEIVEFRAME: EXIT answers
+    // the last.
+    model->Options().ExitAfterCommands = static_cast<int>(model->Commands().size()) + 3;
     ChangeEntry(0, 1);
     loop.Post(100, [&] {
         ChangeEntry(0, 2);
