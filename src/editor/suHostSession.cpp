@@ -175,7 +175,7 @@ bool THostSession::Paused() {
 }
 
 void THostSession::ShowPause(const std::string& text) {
-    if (text.empty() && m_pauseText.empty())
+    if (text == m_pauseText)
         return;
     m_pauseText = text;
     if (OnPreviewPaused)
@@ -251,6 +251,7 @@ bool THostSession::ReturnToOpenFrame() {
         m_pushesHeld = false;
     m_hostFrameLost = false;
     m_previewFrame = m_seenFrame = m_openFrame;
+    ShowPause(std::string());
     return true;
 }
 

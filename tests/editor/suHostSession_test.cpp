@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/suProjectEntry.h"
-#include "hsFakeHost.h"
 #include "hsHostModel.h"
 #include "palette/apRGBPalette.h"
 #include "platform/fake/suFakePlatform.h"
+#include "tsScriptedHost.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
         model = std::make_unique<THostModel>(options, clipboard);
         model->AddTestFrames(3, 4, 2);
         model->SetCurrentFrame(2);
-        host = std::make_unique<TFakeHost>(*model);
+        host = std::make_unique<TScriptedHost>(*model);
         network.Server = host.get();
 
         session = std::make_unique<THostSession>();
@@ -97,7 +97,7 @@ protected:
     TPlatform& platform = fakes.Platform;
     THostOptions options;
     std::unique_ptr<THostModel> model;
-    std::unique_ptr<TFakeHost> host;
+    std::unique_ptr<TScriptedHost> host;
     TRGBPalette palette;
     std::unique_ptr<THostSession> session;
 
@@ -251,6 +251,197 @@ TEST_F(HostSession, ExitDuringAPushSendsNothingMore) {
     EXPECT_EQ(Pushes(), 1);
     EXPECT_EQ(StoredEntry(0), 3);
     EXPECT_EQ(pushFailures, 0) << "EXIT ends the run without an error box";
+}
+
+// Stepping the host to other frames while the edit applies to all frames
+// that share one palette: the preview follows the frame once it held still
+// for one check, and each frame shows the edit over its own picture. The
+// edit reverses the palette, so with "Remap" every pixel p becomes 255 - p.
+class HostSessionFollowing : public HostSession {
+protected:
+    void SetUp() override {
+        HostSession::SetUp();
+        session->FollowsHostFrame = [this] { return follows; };
+        session->OnPreviewPaused = [this](const std::string& text) { pauses.push_back(text); };
+    }
+
+    void LoadAndReverse() {
+        Loaded();
+        for (int32_t f = 1; f <= 3; ++f)
+            loaded.push_back({Pixels(model->Frame(f)), Palette(model->Frame(f))});
+        for (int i = 0; i < 256; ++i)
+            std::copy_n(loadedPalette.data() + 4 * (255 - i), 3, WorkingPalette->Entries() + 4 * i);
+        remapOn = true;
+        session->Preview();
+    }
+
+    // The host shows another frame, and the watch gets two looks at it.
+    void StepHostTo(int32_t frame) {
+        model->SetCurrentFrame(frame);
+        RunFor(2 * THostSession::kWatchIntervalMs + 10);
+    }
+
+    std::vector<uint8_t> Reversed(int32_t frame) const {
+        std::vector<uint8_t> pixels = loaded[static_cast<size_t>(frame - 1)].first;
+        for (uint8_t& p : pixels)
+            p = static_cast<uint8_t>(255 - p);
+        return pixels;
+    }
+
+    bool AsLoaded(int32_t frame) {
+        return Pixels(model->Frame(frame)) == loaded[static_cast<size_t>(frame - 1)].first &&
+               Palette(model->Frame(frame)) == loaded[static_cast<size_t>(frame - 1)].second;
+    }
+
+    bool follows = true;
+    bool armed = false;
+    std::vector<std::string> pauses;
+    std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> loaded;
+};
+
+TEST_F(HostSessionFollowing, VisitedFramesPreviewAndCancelPutsEveryFrameBack) {
+    LoadAndReverse();
+    StepHostTo(3);
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(Pixels(model->Frame(3)), Reversed(3));
+    StepHostTo(1);
+    ChangeEntry(100, 1); // a change while elsewhere previews there
+    session->Preview();
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 3, 1, 1}));
+    EXPECT_EQ(Pixels(model->Frame(1)), Reversed(1));
+
+    EXPECT_TRUE(session->RestoreLoadedFrame());
+    for (int32_t f = 1; f <= 3; ++f)
+        EXPECT_TRUE(AsLoaded(f)) << "frame " << f;
+    // Latest first, the open frame last, and the host ends on it.
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 3, 1, 1, 1, 3, 2}));
+    EXPECT_EQ(model->CurrentFrame(), 2);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(pushFailures, 0);
+    EXPECT_TRUE(pauses.empty());
+}
+
+// However often and in whatever order frames were previewed, OK writes each
+// frame at most once more, from its original: every pixel is its loaded
+// pixel remapped once.
+TEST_F(HostSessionFollowing, OkWritesEveryFrameOnceFromItsOriginal) {
+    LoadAndReverse();
+    StepHostTo(3);
+    StepHostTo(1);
+    StepHostTo(3);
+    ChangeEntry(100, 1);
+    session->Preview();
+    const size_t before = model->ReceivedOn().size();
+    EXPECT_TRUE(session->CommitAllFrames(2, 3, nullptr).Committed);
+    // The open frame always; frames 1 and 3 hold their final pictures already
+    // (the host keeps one palette, and the last change moved none of their
+    // pixels), so they are not written again.
+    EXPECT_EQ(std::vector<int32_t>(model->ReceivedOn().begin() + static_cast<long>(before), model->ReceivedOn().end()),
+              (std::vector<int32_t>{2}));
+    for (int32_t f = 1; f <= 3; ++f) {
+        EXPECT_EQ(Pixels(model->Frame(f)), Reversed(f)) << "frame " << f;
+        EXPECT_EQ(Palette(model->Frame(f)), Palette(model->Frame(2))) << "frame " << f;
+    }
+    EXPECT_EQ(model->CurrentFrame(), 2);
+}
+
+// With palettes of their own (or the edit on the open frame only) nothing is
+// pushed while the host shows another frame, and the status line says why;
+// OK and Cancel first bring the host back to the open frame.
+TEST_F(HostSessionFollowing, ElsewhereWithoutFollowingPausesAndClosesReturnFirst) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        follows = false;
+        pauses.clear();
+        model->Options().PalettePerFrame = true;
+        LoadAndReverse();
+        StepHostTo(3);
+        ChangeEntry(100, 1);
+        session->Preview();
+        EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2}));
+        EXPECT_EQ(pauses, (std::vector<std::string>{"Preview paused: the paint program shows frame 3; you are "
+                                                     "editing frame 2"}));
+        EXPECT_TRUE(AsLoaded(3));
+        EXPECT_TRUE(ok ? session->CommitFinalFrame() : session->RestoreLoadedFrame());
+        EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 2}));
+        EXPECT_EQ(model->CurrentFrame(), 2);
+        EXPECT_TRUE(AsLoaded(3));
+        EXPECT_EQ(AsLoaded(2), !ok);
+        StepHostTo(2); // nothing is paused any more
+        EXPECT_EQ(pauses.back(), "");
+        TearDown();
+        SetUp();
+        loaded.clear();
+    }
+}
+
+// A frame the user drew on after the preview wrote it is not written again
+// nor put back: it is left as the user made it and named.
+TEST_F(HostSessionFollowing, FrameDrawnOnInTheHostIsLeftAsMade) {
+    LoadAndReverse();
+    StepHostTo(3);
+    model->Frame(3).PixelData()[0] = 77;
+    const std::vector<uint8_t> drawn = Pixels(model->Frame(3));
+    ChangeEntry(100, 1);
+    session->Preview();
+    EXPECT_EQ(Pixels(model->Frame(3)), drawn);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Frame 3 was changed in Quelmar after the plugin wrote it; it "
+                                                 "is left as you made it."}));
+    // Its picture is now its original: the next change previews over it.
+    ChangeEntry(101, 1);
+    session->Preview();
+    EXPECT_EQ(Pixels(model->Frame(3))[0], 255 - 77);
+
+    // Drawn on again, then Cancel: the other frames go back, this one stays.
+    model->Frame(3).PixelData()[1] = 78;
+    const std::vector<uint8_t> drawnAgain = Pixels(model->Frame(3));
+    messages.Shown.clear();
+    EXPECT_TRUE(session->RestoreLoadedFrame());
+    EXPECT_EQ(Pixels(model->Frame(3)), drawnAgain);
+    EXPECT_TRUE(AsLoaded(2));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Frame 3 was changed in Quelmar after the plugin wrote it; it "
+                                                 "is left as you made it."}));
+}
+
+// Another project in the host is never written into: previews pause until
+// it comes back, and Cancel keeps the window open meanwhile.
+TEST_F(HostSessionFollowing, AnotherProjectIsNeverWrittenInto) {
+    LoadAndReverse();
+    model->Options().Project = 4;
+    RunFor(THostSession::kWatchIntervalMs + 10);
+    ChangeEntry(100, 1);
+    session->Preview();
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(pauses.back(), "Preview paused: the paint program shows another project");
+    EXPECT_FALSE(session->RestoreLoadedFrame());
+    EXPECT_FALSE(session->CommitFinalFrame());
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Texts().front(), "Quelmar shows another project. Switch back to project 1 first.");
+
+    model->Options().Project = 1;
+    RunFor(THostSession::kWatchIntervalMs + 10);
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(pauses.back(), "");
+}
+
+// The frame a push meant is checked after the clipboard is written: a host
+// stepped meanwhile gets no RECEIVEFRAME, and the watch previews on the frame
+// it shows once it held still.
+TEST_F(HostSessionFollowing, PushNeverLandsOnAFrameItDidNotMean) {
+    LoadAndReverse();
+    host->OnCommand = [this](const std::string& command) {
+        if (command == "GETCURRENTFRAMENUMBER" && armed) {
+            model->SetCurrentFrame(3);
+            armed = false;
+        }
+    };
+    armed = true;
+    ChangeEntry(100, 1);
+    session->Preview();
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(pushFailures, 0);
+    RunFor(2 * THostSession::kWatchIntervalMs + 10);
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 3}));
 }
 
 // A preview that falls due while the closing push (the final frame on OK, the

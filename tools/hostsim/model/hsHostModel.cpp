@@ -1,5 +1,6 @@
 #include "hsHostModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -47,6 +48,13 @@ bool THostModel::SetCurrentFrame(int32_t number) {
         return false;
     m_current = number;
     return true;
+}
+
+void THostModel::RemoveLastFrame() {
+    if (m_frames.size() <= 1)
+        return;
+    m_frames.pop_back();
+    m_current = std::min(m_current, FrameCount());
 }
 
 namespace {
@@ -129,8 +137,11 @@ std::string THostModel::Answer(const std::string& name, const std::string& argum
         const int32_t target = m_current + (name == "GOTONEXTFRAME" ? 1 : -1);
         return SetCurrentFrame(target) ? std::to_string(target) : "-1";
     }
-    if (name == "GOTOFRAME")
+    if (name == "GOTOFRAME") {
+        if (hasNumber && m_options.ClampFrames && FrameCount() > 0)
+            number = std::max(1, std::min(number, FrameCount()));
         return hasNumber && SetCurrentFrame(number) ? std::to_string(number) : "-1";
+    }
     if (name == "SENDFRAME")
         return SendFrame();
     if (name == "RECEIVEFRAME")
@@ -150,7 +161,9 @@ std::string THostModel::Answer(const std::string& name, const std::string& argum
         return std::to_string(m_options.BgColor);
     if (name == "GETCURRENTFGCOLOR")
         return std::to_string(m_options.FgColor);
-    if (name == "GETCURRENTPROJECT" || name == "SETCURRENTPROJECT")
+    if (name == "GETCURRENTPROJECT")
+        return std::to_string(m_options.Project);
+    if (name == "SETCURRENTPROJECT")
         return "1";
     // One project only: no new or free project, and the frame count is fixed.
     if (name == "NEW" || name == "GETFREEPROJECT" || name == "SETFRAMECOUNT")
@@ -229,6 +242,7 @@ std::string THostModel::ReceiveFrame() {
             other->SetPalette(frame.Palette(), true);
     }
     ++m_received;
+    m_receivedOn.push_back(m_current);
     DumpFrame(frame);
     return "OK";
 }
@@ -248,11 +262,16 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame) {
     return file;
 }
 
-// Each received frame as a .bmp file, numbered in the order received.
+// Each received frame as a .bmp file, numbered in the order received, and
+// a line in received.txt with the frame it landed on.
 void THostModel::DumpFrame(const TFrameBitmap8& frame) const {
     char name[32];
     std::snprintf(name, sizeof name, "received_%04d.bmp", m_received);
     WriteDump(name, frame);
+    if (m_options.DumpFolder.empty())
+        return;
+    std::ofstream list(m_options.DumpFolder + "/received.txt", std::ios::binary | std::ios::app);
+    list << name << " frame " << m_current << '\n';
 }
 
 // The current frame as the host ends with it (final.bmp), and every frame of

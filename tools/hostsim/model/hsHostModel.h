@@ -33,7 +33,9 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame);
 // applies the reply delay and the notice order; the model decides what the
 // reply is and plays the options that change it; Die asks the transport to end
 // the host program at once, as a killed host would, with exit code
-// kDiedExitCode. Every command is logged as received, a line each.
+// kDiedExitCode. Every command is logged as received, a line each; the dump
+// folder gets each received frame and, in received.txt, the frame it landed
+// on.
 class THostModel {
 public:
     static constexpr const char* kService = "vostrel";
@@ -51,12 +53,16 @@ public:
     int32_t FrameCount() const { return static_cast<int32_t>(m_frames.size()); }
     int32_t CurrentFrame() const { return m_current; }
     bool SetCurrentFrame(int32_t number);
+    // The animation loses its last frame, as when the user deletes one.
+    void RemoveLastFrame();
     TFrameBitmap8& Frame(int32_t number) { return *m_frames.at(static_cast<size_t>(number - 1)); }
 
     const THostOptions& Options() const { return m_options; }
     THostOptions& Options() { return m_options; }
     const std::vector<std::string>& Commands() const { return m_commands; }
     int ReceivedFrames() const { return m_received; }
+    // The frame each received bitmap landed on, in the order received.
+    const std::vector<int32_t>& ReceivedOn() const { return m_receivedOn; }
     bool AllPalettesEqual() const;
     void DumpFinalFrame() const;
 
@@ -74,6 +80,7 @@ private:
     int32_t m_current = 1;
     std::vector<std::string> m_commands;
     int m_received = 0;
+    std::vector<int32_t> m_receivedOn;
     int m_dieOnSeen = 0;
     int m_closeOnSeen = 0;
     int m_refuseOnSeen = 0;

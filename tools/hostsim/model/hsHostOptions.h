@@ -21,6 +21,8 @@ enum class THostSpoil { None, Truncated, Compressed };
 // each reply changes it for every conversation, and every conversation with an
 // advise link gets the notice. ItemPerConversation gives each conversation
 // a value of its own instead, so a reply reaches only its sender.
+// Project and ClampFrames play a user who switched projects and a host that
+// clamps the frame numbers it is asked for.
 // PALETTESEQUAL is worked out from the frames when it is asked, unless
 // PalettesEqualReply forces the answer. While the frames share one palette the
 // host keeps that one palette for all of them: a received palette becomes
@@ -61,4 +63,10 @@ struct THostOptions {
     std::string DumpFolder;
     bool HoldClipboard = false;
     bool RefuseAdvise = false;
+    // The project the host shows (GETCURRENTPROJECT); a user may switch to
+    // another one while the plugin is open.
+    int32_t Project = 1;
+    // GOTOFRAME to a number past either end goes to the nearest frame and
+    // answers with that frame's number, as a host that clamps does.
+    bool ClampFrames = false;
 };
