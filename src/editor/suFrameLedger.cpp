@@ -252,10 +252,10 @@ TFrameWrite TFrameLedger::PutBack(int32_t frame, bool evenIfNotWritten) {
     return result;
 }
 
-// A host that refused a frame may or may not have taken it, so a frame that
-// still holds its original is as the plugin left it too.
+// A host that refused a frame, or never answered, may or may not have taken
+// it: the frame holds either what was last written or what was sent then.
 bool TFrameLedger::StillAsWritten(const TEntry& entry, uint64_t pixels) const {
-    return pixels == entry.WrittenPixels || (entry.Kept && pixels == entry.OriginalPixels);
+    return pixels == entry.WrittenPixels || (entry.Pending && pixels == entry.PendingPixels);
 }
 
 // The user's picture is theirs: the frame leaves the written list, and its
@@ -340,12 +340,19 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
         return Refuse("Quelmar shows frame " + std::to_string(shown) + ", not frame " + std::to_string(frame) +
                       ": the frame was not sent.");
     }
+    if (!entry.Written)
+        entry.WrittenPixels = entry.OriginalPixels;
     entry.Written = true;
-    entry.WrittenPixels = PixelsDigest(m_link.Frame);
+    entry.PendingPixels = PixelsDigest(m_link.Frame);
+    entry.Pending = true;
     Unlist(frame);
     m_order.push_back(frame);
     m_pushedPalettes.insert(ColorsDigest(m_link.Frame.Palette()));
-    return m_link.ReceiveFrame() ? TFrameWrite::Written : TFrameWrite::Failed;
+    if (!m_link.ReceiveFrame())
+        return TFrameWrite::Failed;
+    entry.WrittenPixels = entry.PendingPixels;
+    entry.Pending = false;
+    return TFrameWrite::Written;
 }
 
 void TFrameLedger::Unlist(int32_t frame) {

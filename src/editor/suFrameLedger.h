@@ -108,6 +108,9 @@ private:
         uint64_t OriginalPixels = 0;
         bool Written = false;
         uint64_t WrittenPixels = 0;
+        // A push not answered "OK": the host may hold these pixels instead.
+        bool Pending = false;
+        uint64_t PendingPixels = 0;
     };
 
     bool OfLoadedAnimation(int32_t frame, const TFrameBitmap8& fetched);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,10 +12,10 @@
 #include "editor/suHostSession.h"
 #include "host/suDibCodec.h"
 #include "host/suProjectEntry.h"
-#include "hsFakeHost.h"
 #include "hsHostModel.h"
 #include "palette/apRGBPalette.h"
 #include "platform/fake/suFakePlatform.h"
+#include "tsScriptedHost.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct TCommitWorld {
         model = std::make_unique<THostModel>(options, fakes.Clipboard);
         model->AddTestFrames(kFrames, 32, 2);
         model->SetCurrentFrame(kOpenFrame);
-        host = std::make_unique<TFakeHost>(*model);
+        host = std::make_unique<TScriptedHost>(*model);
         fakes.Network.Server = host.get();
         session = std::make_unique<THostSession>();
         session->IsRemapOn = [this] { return remapOn; };
@@ -46,7 +47,7 @@ struct TCommitWorld {
     TFakePlatform fakes;
     THostOptions options;
     std::unique_ptr<THostModel> model;
-    std::unique_ptr<TFakeHost> host;
+    std::unique_ptr<TScriptedHost> host;
     TRGBPalette working;
     TScopedCurrentProject project;
     TScopedWorkingPalette scopedWorking{working};
@@ -280,6 +281,118 @@ TEST_P(AnimationCommit, SilentHostIsGivenUp) {
               "order) are kept in " +
                   ScratchPath() + ".");
     EXPECT_EQ(Count("RECEIVEFRAME"), 1);
+}
+
+// The animation must stay the one the editor opened: a frame count changed
+// before the walk, a frame gone during it (a host that clamps the number it
+// is asked for answers with another frame), or a frame added meanwhile stop
+// the commit, and every frame written goes back.
+TEST_P(AnimationCommit, ChangedAnimationStopsAndRollsBack) {
+    struct TCase {
+        const char* name;
+        std::function<void(THostModel&)> before;
+        std::function<void(THostModel&)> atThirdFrame;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {"count changed before", [](THostModel& m) { m.RemoveLastFrame(); }, nullptr,
+         "The animation changed in the paint program: it has 2 frames now, 3 when the editor opened. No "
+         "frame was changed."},
+        {"frame gone, clamping host", [](THostModel& m) { m.Options().ClampFrames = true; },
+         [](THostModel& m) { m.RemoveLastFrame(); },
+         "Quelmar answered with frame 2 when frame 3 was asked for. Every frame written (frames 2 and 1) was "
+         "put back as it was loaded."},
+        {"frame added", nullptr,
+         [](THostModel& m) {
+             const TFrameBitmap8& last = m.Frame(m.FrameCount());
+             m.AddFrame(last.Width(), last.Height(), last.PixelData(), last.Palette());
+         },
+         "The animation changed in the paint program: it has 4 frames now, 3 when the editor opened. Every "
+         "frame written (frames 2, 1 and 3) was put back as it was loaded."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        if (c.before)
+            c.before(*world->model);
+        const TAnimationCommitOutcome outcome =
+            world->session->CommitAllFrames(kOpenFrame, kFrames, [&](int32_t k, int32_t) {
+                if (k == 3 && c.atThirdFrame)
+                    c.atThirdFrame(*world->model);
+            });
+        EXPECT_FALSE(outcome.Committed);
+        EXPECT_TRUE(outcome.AllPutBack);
+        EXPECT_EQ(outcome.Message, c.message);
+        for (int32_t f = 1; f <= std::min(kFrames, world->model->FrameCount()); ++f)
+            EXPECT_TRUE(Frame(f) == loaded[static_cast<size_t>(f - 1)]) << "frame " << f;
+    }
+}
+
+// A restore the host refuses while staying alive leaves that frame in the
+// ledger with its kept original: the second OK writes it from there, never
+// from what the host holds now, so it ends remapped once.
+TEST_P(AnimationCommit, RefusedRestoreThenSecondOk) {
+    int receives = 0;
+    world->host->Script = [&](const std::string& command, std::string& reply) {
+        if (command != "RECEIVEFRAME")
+            return false;
+        ++receives; // 1 frame 2, 2 frame 1, 3 frame 3 refused; then 3, 1 (refused), 2 put back
+        if (receives != 3 && receives != 5)
+            return false;
+        reply = "ERROR";
+        return true;
+    };
+    const TAnimationCommitOutcome first = Commit();
+    EXPECT_FALSE(first.Committed);
+    EXPECT_FALSE(first.RunEnds);
+    EXPECT_FALSE(first.AllPutBack);
+    EXPECT_EQ(first.Message, "Could not save frame 3 (ERROR). Frames written: 2, 1 and 3. Frame 1 could not be put "
+                             "back as loaded. The originals of frames 2, 1 and 3 (BMP pictures one after another, "
+                             "in that order) are kept in " +
+                                 ScratchPath() + ".");
+    EXPECT_TRUE(Frame(2) == loaded[1]);
+    EXPECT_FALSE(Frame(1) == loaded[0]);
+
+    const TAnimationCommitOutcome second = Commit();
+    EXPECT_TRUE(second.Committed) << second.Message;
+    for (int32_t f = 1; f <= kFrames; ++f) {
+        EXPECT_EQ(Look(Frame(f)), Look(loaded[static_cast<size_t>(f - 1)])) << "frame " << f;
+        EXPECT_EQ(Frame(f).Palette, finalPalette) << "frame " << f;
+    }
+    EXPECT_FALSE(world->fakes.FileSystem.Exists(ScratchPath()));
+}
+
+// In the commit across frames a remap that cannot get its resources fails
+// the commit for the open frame too, rather than writing it unremapped.
+TEST_P(AnimationCommit, FailingRemapOfTheOpenFrameRollsBack) {
+    class TFailingNearestIndex : public INearestColorIndex {
+    public:
+        bool FindNearest(const uint8_t*, const uint32_t*, int, uint8_t*) override { return false; }
+    } failing;
+    world->session->NearestIndex = &failing;
+    const TAnimationCommitOutcome outcome = Commit();
+    world->session->NearestIndex = nullptr;
+    EXPECT_FALSE(outcome.Committed);
+    EXPECT_EQ(outcome.Message,
+              "Could not remap colors because of insufficient resources. No frame was changed.");
+    ExpectAllAsLoaded();
+}
+
+// A frame the user drew on after the preview wrote it stops the commit: it
+// is left as made, the frames written go back, and its picture becomes its
+// original, so a second OK commits over it.
+TEST_P(AnimationCommit, FrameDrawnOnStopsTheCommitAndASecondOkKeepsIt) {
+    world->previewOn = true;
+    world->session->Preview(); // frame 2 shows the edit
+    world->model->Frame(kOpenFrame).PixelData()[0] = 200;
+    const TAnimationCommitOutcome first = Commit();
+    EXPECT_FALSE(first.Committed);
+    EXPECT_EQ(first.Message, "Frame 2 was changed in Quelmar after the plugin wrote it; it is left as you made "
+                             "it. No frame was changed.");
+    EXPECT_EQ(Frame(kOpenFrame).Pixels[0], 200);
+    const TAnimationCommitOutcome second = Commit();
+    EXPECT_TRUE(second.Committed) << second.Message;
+    EXPECT_EQ(Frame(kOpenFrame).Palette, finalPalette);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, AnimationCommit, ::testing::Values(false, true),
