@@ -411,8 +411,12 @@ bool THostSession::RestoreLoadedFrame() {
         m_platform.MessageBox->Show(HostLink->LastReply, TMessageIcon::Error);
         return false;
     }
-    if (!m_hostSilent && !ExitRequested())
+    if (!m_hostSilent && !ExitRequested()) {
+        // Nothing written to name, but the frame could not be handed back.
+        if (!back && notPutBack.empty() && OnPushFailed)
+            OnPushFailed();
         ReportPutBack(notPutBack, leftToUser);
+    }
     if (notPutBack.empty())
         m_ledger->Forget();
     return true;

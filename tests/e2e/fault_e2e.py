@@ -84,9 +84,15 @@ class Case:
         self.session.wait_new_dump(0, timeout=15, quiet=0.5)
         return PluginWindow(self.session)
 
-    def commands(self):
+    def commands(self, queries=False):
+        """The commands the host received, without the questions which frame
+        and project it shows (the plugin asks them a few times a second while
+        idle and before every push) unless queries is true."""
         with open(self.log_path) as f:
-            return f.read().split()
+            commands = f.read().split()
+        if queries:
+            return commands
+        return [c for c in commands if c not in ("GETCURRENTFRAMENUMBER", "GETCURRENTPROJECT")]
 
     def original(self, frame=1):
         """A host frame as loaded (frame 1 unless told), from the sample's own code."""
@@ -240,7 +246,7 @@ def host_killed_in_preview(case):
     case.host_dies()
     case.window_usable(window)
     case.click_button(window, "Cancel")
-    case.box(BOX_TITLE, CLOSED)
+    case.box(BOX_TITLE, not_put_back(1, CLOSED))
     case.plugin_ends(0)
 
 
@@ -249,11 +255,21 @@ def host_killed_in_ok(case):
     case.start_plugin()
     window = case.wait_window()
     case.click_button(window, "Ok")
-    case.box(BOX_TITLE, f"Could not save frame 1 ({CLOSED}). Frames written: 1. Frame 1 could not be put back as "
-                        "loaded.")
+    case.box(BOX_TITLE, re.compile(
+        re.escape(f"Could not save frame 1 ({CLOSED}). Frames written: 1. Frame 1 could not be put back as "
+                  "loaded. The originals of frame 1 (BMP pictures one after another, in that order) are kept in ")
+        + r"[A-Z]:\\.*\.tmp\."))
     case.host_dies()
     case.plugin_ends(0)
     case.settings_written(True)
+
+
+def not_put_back(frame, reason):
+    """The box of a close that could not give a frame the preview wrote back:
+    it names the frame, why, and the file that keeps its original."""
+    return re.compile(re.escape(f"Frame {frame} could not be put back as loaded ({reason}). The originals of "
+                                f"frame {frame} (BMP pictures one after another, in that order) are kept in ")
+                      + r"[A-Z]:\\.*\.tmp\.")
 
 
 def conversation_closed_in_preview(case):
@@ -265,7 +281,7 @@ def conversation_closed_in_preview(case):
     case.box(BOX_TITLE, CLOSED)
     case.window_usable(window)
     case.click_button(window, "Cancel")
-    case.box(BOX_TITLE, CLOSED)
+    case.box(BOX_TITLE, not_put_back(1, CLOSED))
     case.plugin_ends(0)
     if case.commands().count("RECEIVEFRAME") != 2:
         raise Failure(f"the host received {case.commands()}; expected two pushes, the second one closed")
@@ -281,7 +297,7 @@ def exit_during_load(case):
     case.settings_written(False)
     # The load sends its own queries to the end; nothing follows them: no
     # usage walk, no push.
-    commands = case.commands()
+    commands = case.commands(queries=True)
     if case.received_count() or len(commands) != 8 or "RECEIVEFRAME" in commands:
         raise Failure(f"the host received more than the load's commands after EXIT: {commands}")
     if case.session.probe(PLUGIN_TITLE):
@@ -449,7 +465,7 @@ def commit_host_gone(fault):
         case.click_button(window, "Ok")
         case.box(BOX_TITLE, re.compile(
             re.escape(f"Could not save frame 3 ({CLOSED}). Frames written: 1, 2 and 3. Frames 1, 2 and 3 could not "
-                      "be put back as loaded. The originals of frames 2 and 3 (BMP pictures one after another, in "
+                      "be put back as loaded. The originals of frames 1, 2 and 3 (BMP pictures one after another, in "
                       "that order) are kept in ") + r"[A-Z]:\\.*\.tmp\."), timeout=30)
         case.plugin_ends(0)
         if fault.startswith("--die-on"):

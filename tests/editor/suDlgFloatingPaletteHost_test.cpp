@@ -649,6 +649,27 @@ TEST_F(DlgFloatingPaletteHost, ApplyToAllFramesDecidesWhatOkWrites) {
     }
 }
 
+// The status line says why nothing is previewed while the host shows
+// another frame of an animation whose frames have palettes of their own, and
+// clears once the host is back; the edit then reaches the open frame.
+TEST_F(DlgFloatingPaletteHost, StatusLineSaysWhenThePreviewPauses) {
+    options.PalettesEqual = false;
+    Loaded();
+    model->SetCurrentFrame(3);
+    RunFor(600);
+    ChangeEntry(0, 6, 6, 6);
+    RunFor(300);
+    EXPECT_TRUE(pushedOnFrame.empty());
+    EXPECT_EQ(form->lblColorDetails.Caption(), "Preview paused: the paint program shows frame 3; you are editing "
+                                               "frame 2");
+    model->SetCurrentFrame(2);
+    RunFor(600);
+    EXPECT_EQ(form->lblColorDetails.Caption(), "");
+    EXPECT_EQ(pushedOnFrame, (std::vector<int32_t>{2}));
+    EXPECT_EQ(Entry(model->Frame(2), 0), (std::vector<uint8_t>{6, 6, 6}));
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
 // While the frames are saved the status line and the bar show the progress,
 // and a grid click, a key or a slider changes nothing; Esc then stops the
 // commit, every frame is put back as loaded, and the window stays open with

@@ -2,8 +2,8 @@
 // stand-in, run by hand: the start-up usage walk per frame (GOTOFRAME,
 // SENDFRAME, the bitmap read) through TPluginInterface beside a bare DDEML
 // and clipboard client doing the same, frame by frame in turn; and the commit
-// across the animation per frame (TAnimationCommit: fetch, check, store the
-// original, remap, push) beside the bare client's GOTOFRAME, SENDFRAME, read,
+// across the animation per frame (TAnimationCommit: go to the frame, fetch,
+// check, store the original, remap, check the frame shown, push) beside the bare client's GOTOFRAME, SENDFRAME, read,
 // write and RECEIVEFRAME, in turns. Prints medians and ratios, and how much
 // the process's committed private memory grew at most during a commit of 100
 // frames of 1920 x 1080.
@@ -19,6 +19,7 @@
 #include "hbBareClient.h"
 #include "hbTiming.h"
 #include "host/suPluginInterface.h"
+#include "imaging/apRGBNearestColorIndex.h"
 #include "hsHostSimProcess.h"
 #include "platform/suClipboard.h"
 #include "platform/win32/suWin32Platform.h"
@@ -104,19 +105,18 @@ bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long lon
     std::vector<uint8_t> final(loaded.Palette(), loaded.Palette() + TFrameBitmap8::kPaletteBytes);
     for (int i = 0; i < 3 * 4; ++i) // the sky ramp's first entries move three on
         std::swap(final[16 * 4 + i], final[19 * 4 + i]);
-    TAnimationCommit commit(platform, main, loaded);
+    TFrameLedger ledger(platform, main, loaded);
+    ledger.OpenFrame = 1;
+    TRGBNearestColorIndex nearest;
+    TAnimationCommit commit(platform, ledger);
     commit.OpenFrame = 1;
     commit.ControlPanelFrame = 1;
     commit.FrameCount = frames;
-    commit.FinalPalette = final;
-    commit.Remap = true;
-    commit.PushOpenFrame = [&] {
-        main.Frame.SetPalette(final.data(), false);
-        return main.PushFrame();
-    };
-    commit.WasPushed = [&](const uint8_t* palette) {
-        return std::memcmp(palette, final.data(), final.size()) == 0;
-    };
+    commit.Edit.Palette = final.data();
+    commit.Edit.Remap = true;
+    commit.Edit.NearestIndex = &nearest;
+    commit.Edit.StrictRemap = true;
+    commit.Edit.SkipUnchanged = true;
     const long long before = CommittedPrivateBytes();
     long long most = before;
     commit.OnProgress = [&](int32_t, int32_t) { most = std::max(most, CommittedPrivateBytes()); };
