@@ -412,10 +412,16 @@ INSTANTIATE_TEST_SUITE_P(EachReordering, DlgFloatingPaletteRoomReordered,
                          ReorderingName);
 
 // A colour change of a kept entry after the merge takes its whole group
-// along: its own pixels and the merged ones show the new colour alike.
+// along: its own pixels, the merged ones and those that lay on it when it
+// merged show the new colour alike. 31 was made blue before the merge, so it
+// merges no more, but its pixels had gone by search to 10's grey.
 TEST_F(DlgFloatingPaletteRoom, ARecolouredKeptEntryTakesItsGroupAlong) {
     Open();
+    WorkingPalette->SetRGB(31, 0, 0, 250);
     Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    int r, g, b;
+    WorkingPalette->GetRGB(31, r, g, b);
+    ASSERT_EQ(b, 250) << "31 merged";
     WorkingPalette->SetRGB(10, 200, 0, 0);
     form->StartUpdateTimer();
     RunFor(150);
