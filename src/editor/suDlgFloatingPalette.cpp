@@ -127,7 +127,7 @@ void TDlgFloatingPalette::LayOutBottomControls() {
     CheckBoxAutoUpdate.SetHint("Automatically update project (may slow down performace)");
     Place(checkBoxRemap, 63, 137, 58, 17);
     checkBoxRemap.SetCaption("Remap");
-    checkBoxRemap.SetHint("Remap colors after applying changes");
+    checkBoxRemap.SetHint(kRemapHint);
     Place(btnRgbChannelEdit, 126, 134, 27, 17);
     btnRgbChannelEdit.SetCaption("RGB");
     btnRgbChannelEdit.SetHint("Edit RGB channel size");
@@ -342,8 +342,7 @@ void TDlgFloatingPalette::SetUpActions() {
         {ActionCopyColor, "Copy color", "Copy the focused color as text (#RRGGBB)", kShortCutCtrl | 'C'},
         {ActionPasteColor, "Paste color", "Set the focused color from text on the clipboard",
          kShortCutCtrl | 'V'},
-        {ActionApplyToAllFrames, "Apply to all frames",
-         "Ok gives every frame of the animation the new palette, remapped when Remap is on", 0},
+        {ActionApplyToAllFrames, "Apply to all frames", kApplyToAllFramesHint, 0},
         {ActionRemapPerceptual, "Remap by perceived color",
          "Remap the pixels of a changed color to the entry that looks nearest (OKLab) instead of the nearest "
          "RGB "

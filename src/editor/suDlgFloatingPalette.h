@@ -29,6 +29,7 @@
 // five mode tabs and the buttons below them, with the actions and menus that the
 // grid and the buttons share. The controls are laid out for the 205 x 290 design
 // size and follow the window through their alignment and anchors.
+class TColorPaletteOperation;
 class TDlgEditSingleColor;
 
 class TDlgFloatingPalette : public TForm {
@@ -358,7 +359,12 @@ public:
     // follow only with Remap on, the usage counted over every frame that uses
     // the palette, and every such frame written on OK.
     std::string RoomCommandsMissing() const;
+    // Offers the two commands or says what is missing, and holds Remap and
+    // "Apply to all frames" on while pixels are redirected.
     void UpdateRoomCommands();
+    bool PixelsRedirected() const;
+    static const char* const kRemapHint;
+    static const char* const kApplyToAllFramesHint;
     // Merges the groups into their kept entries: pixels redirected, the taken
     // entries black and unused, their counts joining the kept one's.
     void MergeColorGroups(const TColorGroups& groups);
@@ -436,12 +442,13 @@ private:
     bool RunSingleColorDialog(int index);
     bool IsLinearRange() const;
     void ApplyVisibleSelectionMode();
-    void RecordOperation(const char* name);
+    TColorPaletteOperation& RecordOperation(const char* name);
     void FinishLiveEdit();
     void CommitColorAdjustment();
     void ApplyTransform(const char* name, const std::function<void()>& transform);
     void SortBy(SortKind kind);
-    SelectionFlags LoadedColorsKept() const;
+    IndexMap PixelsLie() const;
+    void HoldRoomGuarantee();
     SelectionFlags SelectedOrAll() const;
     void ShowUsageMarks();
 

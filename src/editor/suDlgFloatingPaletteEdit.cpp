@@ -69,9 +69,10 @@ bool TDlgFloatingPalette::IsLinearRange() const {
 }
 
 // The history makes and owns the operation; its RecordState puts it in the list.
-void TDlgFloatingPalette::RecordOperation(const char* name) {
-    CurrentProject->History->NewOperation<TColorPaletteOperation>(name).RecordState(WorkingPalette,
-                                                                                    &Statistics, &Display);
+TColorPaletteOperation& TDlgFloatingPalette::RecordOperation(const char* name) {
+    TColorPaletteOperation& step = CurrentProject->History->NewOperation<TColorPaletteOperation>(name);
+    step.RecordState(WorkingPalette, &Statistics, &Display);
+    return step;
 }
 
 // Snapshots taken for undo, redo or a jump through the history must not catch an

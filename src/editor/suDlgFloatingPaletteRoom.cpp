@@ -4,7 +4,11 @@
 #include <cstring>
 #include <limits>
 
+#include "history/hiColorPaletteOperation.h"
 #include "host/suProjectEntry.h"
+#include "imaging/apFrameBitmap8.h"
+#include "imaging/apOklabNearestColorIndex.h"
+#include "imaging/apRGBNearestColorIndex.h"
 #include "palette/apColorGroups.h"
 
 // Making room in a full palette: merging similar colours into one entry and
@@ -48,6 +52,7 @@ std::string TDlgFloatingPalette::RoomCommandsMissing() const {
 }
 
 void TDlgFloatingPalette::UpdateRoomCommands() {
+    HoldRoomGuarantee();
     const std::string missing = RoomCommandsMissing();
     const bool pending = Display.GetMoveOffset() != 0;
     ActionMergeSimilarColors.SetEnabled(missing.empty() && !pending);
@@ -63,23 +68,87 @@ void TDlgFloatingPalette::UpdateRoomCommands() {
     }
 }
 
-// The entries whose pixels lie on them: not redirected elsewhere, and still
-// in the colour they were loaded with (a changed colour's pixels go to the
-// entry nearest that colour instead).
-SelectionFlags TDlgFloatingPalette::LoadedColorsKept() const {
-    SelectionFlags kept{};
+const char* const TDlgFloatingPalette::kRemapHint = "Remap colors after applying changes";
+const char* const TDlgFloatingPalette::kApplyToAllFramesHint =
+    "Ok gives every frame of the animation the new palette, remapped when Remap is on";
+
+bool TDlgFloatingPalette::PixelsRedirected() const {
+    return WorkingPalette && std::any_of(WorkingPalette->Redirects.begin(), WorkingPalette->Redirects.end(),
+                                         [](int32_t target) { return target >= 0; });
+}
+
+// Redirected pixels reach their entries only through the remap of every frame
+// that uses the palette: with Remap off the merged entries would show black,
+// and a frame OK left unwritten would keep pixels on entries that are free
+// now. So while any pixels are redirected both stay on: Remap is greyed, and
+// "Apply to all frames", whose enabled state says whether the frames share
+// the palette, is ticked again when it is unticked. A step of the history
+// that brings redirects back (a redo) turns them on the same way. Undoing
+// every merge and pack lifts the hold.
+void TDlgFloatingPalette::HoldRoomGuarantee() {
+    const bool held = PixelsRedirected();
+    checkBoxRemap.SetEnabled(!held);
+    checkBoxRemap.SetHint(held ? "Remap stays on while merged or packed colors are in the palette; undo the "
+                                 "merge or pack to turn it off"
+                               : kRemapHint);
+    const bool shared = HostPalettesEqual && HostFrameCount > 1;
+    ActionApplyToAllFrames.SetHint(held && shared ? "Stays on while merged or packed colors are in the "
+                                                    "palette; undo the merge or pack to turn it off"
+                                                  : kApplyToAllFramesHint);
+    if (!held)
+        return;
+    std::vector<std::string> turnedOn;
+    if (!checkBoxRemap.Checked()) {
+        checkBoxRemap.SetCheckedSilently(true);
+        turnedOn.push_back("Remap");
+    }
+    if (shared && !ActionApplyToAllFrames.Checked()) {
+        ActionApplyToAllFrames.SetChecked(true);
+        turnedOn.push_back("Apply to all frames");
+    }
+    if (turnedOn.empty())
+        return;
+    StartUpdateTimer();
+    const bool both = turnedOn.size() > 1;
+    if (Platform != nullptr && Platform->MessageBox != nullptr)
+        Platform->MessageBox->Show(
+            (both ? turnedOn[0] + " and " + turnedOn[1] : turnedOn[0]) + (both ? " stay on" : " stays on") +
+                " while merged or packed colors are in the palette: the pixels of every frame must follow "
+                "them. Undo the merge or pack to turn " +
+                (both ? "them" : "it") + " off.",
+            TMessageIcon::Information);
+}
+
+// Where each loaded entry's pixels lie now: the remap's own translation from
+// the loaded palette into the working one (a redirect first, then an entry
+// still in its loaded colour keeps its pixels, then the entry nearest the
+// loaded colour, by the search the remap uses), read off a row that holds
+// every index once. After a sort, drag or flip the pixels of an entry lie
+// where its colour went, which its index no longer tells.
+IndexMap TDlgFloatingPalette::PixelsLie() const {
+    IndexMap lying;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        lying[i] = i;
     const TSimpleRGBPalette* loaded =
         CurrentProject ? CurrentProject->GetInitialPalette(CurrentProject->CurrentFrame) : nullptr;
-    for (int i = 0; i < kPaletteEntries; ++i) {
-        if (loaded == nullptr) {
-            kept[i] = true;
-            continue;
-        }
-        const uint8_t* was = loaded->Colors() + i * 4;
-        const uint8_t* now = WorkingPalette->Entries() + i * 4;
-        kept[i] = std::memcmp(was, now, 3) == 0;
-    }
-    return kept;
+    TFrameBitmap8 row;
+    if (loaded == nullptr || !row.SetSize(kPaletteEntries, 1))
+        return lying;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        row.PixelData()[i] = static_cast<uint8_t>(i);
+    row.SetPalette(loaded->Colors(), true);
+    row.SetPalette(WorkingPalette->Entries(), false);
+    TOklabNearestColorIndex perceptual;
+    TRGBNearestColorIndex portable;
+    INearestColorIndex& search = Session.RemapPerceptual   ? static_cast<INearestColorIndex&>(perceptual)
+                                 : NearestIndex != nullptr ? *NearestIndex
+                                                           : static_cast<INearestColorIndex&>(portable);
+    if (!row.remapColors(search, WorkingPalette->Redirects.data()) &&
+        !row.remapColors(portable, WorkingPalette->Redirects.data()))
+        return lying;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        lying[i] = row.PixelData()[i];
+    return lying;
 }
 
 SelectionFlags TDlgFloatingPalette::SelectedOrAll() const {
@@ -111,7 +180,7 @@ void TDlgFloatingPalette::MergeColorGroups(const TColorGroups& groups) {
             destination[i] = groups.Into[i];
             destination[groups.Into[i]] = groups.Into[i];
         }
-    RedirectPixels(WorkingPalette->Redirects, destination, LoadedColorsKept());
+    RedirectPixels(WorkingPalette->Redirects, destination, PixelsLie());
     for (int i = 0; i < kPaletteEntries; ++i) {
         const int keep = groups.Into[i];
         if (keep < 0)
@@ -170,8 +239,9 @@ void TDlgFloatingPalette::ActionMergeSimilarColorsExecute() {
     if (result == TModalResult::Ok) {
         const TColorGroups groups = group(dialog.Tolerance());
         if (groups.Freed() > 0) {
-            RecordOperation("Merge similar colors");
+            TColorPaletteOperation& step = RecordOperation("Merge similar colors");
             MergeColorGroups(groups);
+            step.KeepMarksLeft();
             RefreshHistoryList();
         }
     }
@@ -181,8 +251,10 @@ void TDlgFloatingPalette::ActionMergeSimilarColorsExecute() {
 }
 
 // The pack is a reordering like a sort: the colours, counts and marks move
-// with the map, and the pixels on a moved entry are redirected to its new
-// place. A pack that moves nothing records nothing.
+// with the map, and the pixels on every entry it arranges are redirected to
+// the entry's new place, the entries that stay included, so that all of them
+// hold their pixels alike from then on. A pack that moves nothing records
+// nothing.
 void TDlgFloatingPalette::ActionPackUsedColorsExecute() {
     if (!CanEditPalette())
         return;
@@ -193,16 +265,19 @@ void TDlgFloatingPalette::ActionPackUsedColorsExecute() {
     SelectionFlags used;
     std::copy(std::begin(Statistics.Used), std::end(Statistics.Used), used.begin());
     const IndexMap map = PackUsedColors(SelectedOrAll(), used);
+    bool moves = false;
     IndexMap destination;
     destination.fill(-1);
     for (int q = 0; q < kPaletteEntries; ++q)
-        if (map[q] >= 0 && map[q] != q)
+        if (map[q] >= 0) {
             destination[map[q]] = q;
-    if (std::all_of(destination.begin(), destination.end(), [](int32_t d) { return d < 0; }))
+            moves = moves || map[q] != q;
+        }
+    if (!moves)
         return;
 
-    RecordOperation("Pack used colors");
-    RedirectPixels(WorkingPalette->Redirects, destination, LoadedColorsKept());
+    TColorPaletteOperation& step = RecordOperation("Pack used colors");
+    RedirectPixels(WorkingPalette->Redirects, destination, PixelsLie());
     uint8_t old[kPaletteBytes];
     std::memcpy(old, WorkingPalette->Entries(), kPaletteBytes);
     uint8_t* entries = WorkingPalette->Entries();
@@ -211,6 +286,7 @@ void TDlgFloatingPalette::ActionPackUsedColorsExecute() {
             std::memcpy(entries + q * 4, old + map[q] * 4, 4);
     Statistics.ApplyMapping(map, *WorkingPalette, false);
     ShowUsageMarks();
+    step.KeepMarksLeft();
     RefreshHistoryList();
     StartUpdateTimer();
     RefreshPaletteGrid();

@@ -52,7 +52,8 @@ public:
     int GetFocusedIndex() const { return FocusedIndex; }
     void SetDisplayOptions(uint8_t options) { DisplayOptions = options; }
     uint8_t GetDisplayOptions() const { return DisplayOptions; }
-    void SetMarkedColors(const SelectionFlags& marked) { Marked = marked; }
+    SelectionFlags MarkedColors() const override { return Marked; }
+    void SetMarkedColors(const SelectionFlags& marked) override { Marked = marked; }
     void ClearMarkedColors();
 
     void SetMoveMode(int mode);

@@ -55,6 +55,29 @@ void PutRedirects(const TColorPaletteOperation::TRedirectSnapshot& from, TRGBPal
         palette.Redirects[i] = (from.Redirected[i / 8] >> (i % 8) & 1) != 0 ? from.Into[i] : -1;
 }
 
+TColorPaletteOperation::TMarksSnapshot TakeMarks(const ISelectionHolder& display) {
+    TColorPaletteOperation::TMarksSnapshot to = {};
+    const SelectionFlags marked = display.MarkedColors();
+    for (int i = 0; i < kPaletteEntries; ++i)
+        if (marked[i])
+            to.Marked[i / 8] = static_cast<uint8_t>(to.Marked[i / 8] | 1 << (i % 8));
+    return to;
+}
+
+SelectionFlags MarksOf(const TColorPaletteOperation::TMarksSnapshot& from) {
+    SelectionFlags marked;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        marked[i] = (from.Marked[i / 8] >> (i % 8) & 1) != 0;
+    return marked;
+}
+
+// Puts `to` on the grid only while it shows `expected`.
+void SwapMarks(ISelectionHolder& display, const TColorPaletteOperation::TMarksSnapshot& expected,
+               const TColorPaletteOperation::TMarksSnapshot& to) {
+    if (display.MarkedColors() == MarksOf(expected))
+        display.SetMarkedColors(MarksOf(to));
+}
+
 } // namespace
 
 TColorPaletteOperation::TColorPaletteOperation(TOperationHistory* history, std::string name)
@@ -76,8 +99,16 @@ void TColorPaletteOperation::RecordState(TRGBPalette* palette, TBitmapStatistics
     SelectionBefore = Display->SaveSelection();
     TakeDepth(*Palette, DepthBefore);
     TakeRedirects(*Palette, RedirectsBefore);
+    MarksBefore = TakeMarks(*Display);
     if (History != nullptr)
         History->Add(this);
+}
+
+void TColorPaletteOperation::KeepMarksLeft() {
+    if (!m_recorded)
+        return;
+    MarksAfter = TakeMarks(*Display);
+    m_marksLeft = true;
 }
 
 // The after-state is taken at every undo, so the next redo returns to exactly what
@@ -98,6 +129,8 @@ bool TColorPaletteOperation::Undo() {
     PutDepth(DepthBefore, *Palette);
     TakeRedirects(*Palette, RedirectsAfter);
     PutRedirects(RedirectsBefore, *Palette);
+    if (m_marksLeft)
+        SwapMarks(*Display, MarksAfter, MarksBefore);
     m_undone = true;
     return true;
 }
@@ -112,6 +145,8 @@ bool TColorPaletteOperation::Redo() {
     PutDepth(DepthAfter, *Palette);
     PutRedirects(RedirectsAfter, *Palette);
     PutStatistics(StatisticsAfter, *Statistics);
+    if (m_marksLeft)
+        SwapMarks(*Display, MarksBefore, MarksAfter);
     if (ModeAtUndo == SelectionBefore.SelectionMode)
         Display->RestoreSelection(SelectionAfter);
     return true;

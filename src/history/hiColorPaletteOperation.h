@@ -10,8 +10,9 @@ class TBitmapStatistics;
 
 // A recorded palette change: full snapshots of the palette entries, the usage
 // statistics, the grid selection, the channel depth and the pixel redirects
-// from before the change
-// and, once undone, from after it. Undo and Redo put those snapshots back.
+// from before the change and, once undone, from after it, and the grid's
+// unused marks when the change set them. Undo and Redo put those snapshots
+// back.
 class TColorPaletteOperation : public TProcessedOperation {
 public:
     struct TStatisticsSnapshot {
@@ -32,9 +33,19 @@ public:
         uint8_t Redirected[kPaletteEntries / 8];
     };
 
+    // The grid's unused marks, one bit an entry.
+    struct TMarksSnapshot {
+        uint8_t Marked[kPaletteEntries / 8];
+    };
+
     TColorPaletteOperation(TOperationHistory* history, std::string name);
 
     void RecordState(TRGBPalette* palette, TBitmapStatistics* statistics, ISelectionHolder* display);
+    // Called by a step that changed the unused marks, once it has: undo puts
+    // back the marks from before the step and redo the ones it left, each
+    // only while the grid still shows what the other left (marks the user
+    // showed or hid since are the user's).
+    void KeepMarksLeft();
     bool Undo() override;
     bool Redo() override;
 
@@ -53,8 +64,11 @@ public:
     TDepthSnapshot DepthAfter = {};
     TRedirectSnapshot RedirectsBefore = {};
     TRedirectSnapshot RedirectsAfter = {};
+    TMarksSnapshot MarksBefore = {};
+    TMarksSnapshot MarksAfter = {};
 
 private:
     bool m_recorded = false;
+    bool m_marksLeft = false;
     bool m_undone = false;
 };

@@ -16,11 +16,14 @@ struct TSelectionState {
 
 // What holds the selection a palette change saves and puts back (the palette
 // grid). RestoreSelection brings back exactly the cells saved, in the holder's
-// current mode.
+// current mode. The holder also shows which colours are marked unused, which
+// a step that changes the usage puts back with it.
 class ISelectionHolder {
 public:
     virtual ~ISelectionHolder() = default;
 
     virtual TSelectionState SaveSelection() const = 0;
     virtual void RestoreSelection(const TSelectionState& state) = 0;
+    virtual SelectionFlags MarkedColors() const = 0;
+    virtual void SetMarkedColors(const SelectionFlags& marked) = 0;
 };

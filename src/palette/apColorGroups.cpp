@@ -83,9 +83,9 @@ void FollowIndexMap(IndexMap& redirects, const IndexMap& map, bool clearSources)
     }
 }
 
-void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const SelectionFlags& holding) {
+void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const IndexMap& lying) {
     for (int i = 0; i < kPaletteEntries; ++i) {
-        const int32_t home = redirects[i] >= 0 ? redirects[i] : (holding[i] ? i : -1);
+        const int32_t home = lying[i];
         if (home >= 0 && home < kPaletteEntries && destination[home] >= 0)
             redirects[i] = destination[home];
     }

@@ -36,7 +36,8 @@ IndexMap PackUsedColors(const SelectionFlags& positions, const SelectionFlags& u
 void FollowIndexMap(IndexMap& redirects, const IndexMap& map, bool clearSources);
 
 // Sends pixels on purpose: every loaded entry whose pixels now lie on a
-// position p with destination[p] >= 0 is redirected there. The pixels lie on
-// the entry's redirect target, or, without one, on the entry itself when
-// holding says so (its colour is still the loaded one).
-void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const SelectionFlags& holding);
+// position p with destination[p] >= 0 is redirected there. lying names for
+// each loaded entry the position its pixels lie on, as the remap would send
+// them now (its redirect target, its own entry, or the entry nearest its
+// loaded colour).
+void RedirectPixels(IndexMap& redirects, const IndexMap& destination, const IndexMap& lying);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,38 @@ protected:
                       0)
                 << "pixel " << p << " (loaded entry " << int(loaded[p]) << ")";
         }
+    }
+
+    // The picture after OK, frame by frame: every pixel shows what
+    // ExpectFrameLooksMerged asks, and the counts the window holds are the
+    // frames' own.
+    void ExpectCommitLooksMergedAndCounted(const TColorGroups& groups) {
+        form->btnOverallOk.Click();
+        ASSERT_EQ(form->ModalResult(), TModalResult::Ok);
+        int32_t counted[kPaletteEntries] = {};
+        for (int32_t f : {1, 2, 3}) {
+            ExpectFrameLooksMerged(model->Frame(f), f, groups);
+            for (int32_t p = 0; p < model->Frame(f).PixelCount(); ++p)
+                ++counted[model->Frame(f).PixelData()[p]];
+        }
+        for (int i = 0; i < kPaletteEntries; ++i)
+            EXPECT_EQ(form->Statistics.Counts[i], counted[i]) << "entry " << i;
+    }
+
+    // Drags the cell onto another in the move mode given and applies it
+    // with a click on a free cell.
+    void Drag(TSpeedButton& mode, int from, int to) {
+        mode.Click();
+        form->btnSingleSelectCE.Click();
+        Press(from);
+        Release(from);
+        Press(from);
+        DragTo(to);
+        Release(to);
+        ASSERT_EQ(form->Display.GetMoveOffset(), to - from);
+        Press(255);
+        Release(255);
+        form->ActionSelectNone.Execute();
     }
 
     int X(int cell) const { return static_cast<int>((cell % 16 + 0.5) * form->Display.Image.Width() / 16.0); }
@@ -310,11 +343,85 @@ TEST_F(DlgFloatingPaletteRoom, ADragAfterAMergeMovesTheMergedPixels) {
         EXPECT_EQ(WorkingPalette->Redirects[merged], 10) << merged;
 }
 
+// A merge after a reordering finds the pixels where the remap puts them:
+// after each of these the loaded 40 (a shade of 10's grey) or 10 itself no
+// longer stands where it was loaded. Every pixel of a merged
+// entry goes to the kept one (not by search to 41's nearer shade), and the
+// counts credited to the kept entries are the pixels the frames hold.
+enum class TReordering { SortByBrightness, SortByLightness, Swap, MoveAndBlacken, Move, Flip };
+
+class DlgFloatingPaletteRoomReordered : public DlgFloatingPaletteRoom,
+                                        public ::testing::WithParamInterface<TReordering> {
+protected:
+    void Reorder(TReordering reordering) {
+        switch (reordering) {
+        case TReordering::SortByBrightness:
+        case TReordering::SortByLightness:
+            form->ActionSelectAll.Execute();
+            if (reordering == TReordering::SortByBrightness)
+                form->ActionSortByBrightness.Execute();
+            else
+                form->ActionSortByPerceivedLightness.Execute();
+            form->ActionSelectNone.Execute();
+            break;
+        case TReordering::Swap:
+            Drag(form->btnSwapColor, 40, 41);
+            break;
+        case TReordering::MoveAndBlacken:
+            Drag(form->btnRemoveColor, 40, 100);
+            break;
+        case TReordering::Move:
+            Drag(form->btnMoveColor, 10, 20);
+            break;
+        case TReordering::Flip:
+            form->btnRangeSelectionCE.Click();
+            form->Display.SelectRange(10, 41);
+            form->UpdateEditButtons();
+            form->ActionFlipColors.Execute();
+            form->ActionSelectNone.Execute();
+            break;
+        }
+    }
+};
+
+TEST_P(DlgFloatingPaletteRoomReordered, AMergeSendsEveryMergedPixelToTheKeptEntry) {
+    Open();
+    const TColorGroups groups = GroupsOfLoaded(0.02);
+    Reorder(GetParam());
+    ASSERT_EQ(History().size(), 2u);
+    const auto moved = [this](int i) {
+        return std::memcmp(WorkingPalette->Entries() + 4 * i, originalPalette + 4 * i, 3) != 0;
+    };
+    ASSERT_TRUE(moved(40) || moved(10)) << "the grey and its shade stand where they were loaded";
+    Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    ASSERT_EQ(History().back(), "Merge similar colors");
+    ExpectCommitLooksMergedAndCounted(groups);
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+std::string ReorderingName(const ::testing::TestParamInfo<TReordering>& info) {
+    static const char* const names[] = {
+        "SortByBrightness", "SortByLightness", "Swap", "MoveAndBlacken", "Move", "Flip"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReordering, DlgFloatingPaletteRoomReordered,
+                         ::testing::Values(TReordering::SortByBrightness, TReordering::SortByLightness,
+                                           TReordering::Swap, TReordering::MoveAndBlacken, TReordering::Move,
+                                           TReordering::Flip),
+                         ReorderingName);
+
 // A colour change of a kept entry after the merge takes its whole group
-// along: its own pixels and the merged ones show the new colour alike.
+// along: its own pixels, the merged ones and those that lay on it when it
+// merged show the new colour alike. 31 was made blue before the merge, so it
+// merges no more, but its pixels had gone by search to 10's grey.
 TEST_F(DlgFloatingPaletteRoom, ARecolouredKeptEntryTakesItsGroupAlong) {
     Open();
+    WorkingPalette->SetRGB(31, 0, 0, 250);
     Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    int r, g, b;
+    WorkingPalette->GetRGB(31, r, g, b);
+    ASSERT_EQ(b, 250) << "31 merged";
     WorkingPalette->SetRGB(10, 200, 0, 0);
     form->StartUpdateTimer();
     RunFor(150);
@@ -351,7 +458,7 @@ TEST_F(DlgFloatingPaletteRoom, PackOnASelectionStaysWithinIt) {
     }
     EXPECT_EQ(WorkingPalette->Redirects[50], 42);
     EXPECT_EQ(WorkingPalette->Redirects[51], 43);
-    EXPECT_EQ(WorkingPalette->Redirects[40], -1); // stays where it was
+    EXPECT_EQ(WorkingPalette->Redirects[40], 40) << "stays where it was, held there like the moved ones";
     EXPECT_EQ(std::memcmp(WorkingPalette->Entries(), originalPalette, 40 * 4), 0);
     EXPECT_EQ(std::memcmp(WorkingPalette->Entries() + 52 * 4, originalPalette + 52 * 4, (256 - 52) * 4), 0);
     RunFor(150);
@@ -364,6 +471,152 @@ TEST_F(DlgFloatingPaletteRoom, PackOnASelectionStaysWithinIt) {
     form->ActionUndo.Execute();
     EXPECT_EQ(Entries(), Loaded());
     EXPECT_TRUE(NoRedirects());
+}
+
+// Every entry a pack arranged holds its pixels, whether it moved or stayed,
+// so a later colour change of either shows in the picture alike; an entry
+// outside the packed selection keeps its look as Remap promises.
+TEST_F(DlgFloatingPaletteRoom, PackedEntriesCarryTheirPixelsThroughALaterRecolour) {
+    Open();
+    form->btnRangeSelectionCE.Click();
+    form->Display.SelectRange(40, 51);
+    form->ActionPackUsedColors.Execute();
+    ASSERT_EQ(History().back(), "Pack used colors");
+    struct Case {
+        const char* name;
+        int position; // recoloured
+        int loaded;   // whose pixels are looked at
+        bool follows;
+    };
+    const Case cases[] = {
+        {"moved: 50 now at 42", 42, 50, true},
+        {"stayed: 41", 41, 41, true},
+        {"outside the pack: 31, whose grey 10 holds too", 31, 31, false},
+    };
+    const std::vector<uint8_t>& loaded = originalFrames[kEditedFrame - 1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int r, g, b;
+        WorkingPalette->GetRGB(c.position, r, g, b);
+        WorkingPalette->SetRGB(c.position, 1, 250, 3);
+        form->StartUpdateTimer();
+        RunFor(150);
+        const TFrameBitmap8& shown = model->Frame(kEditedFrame);
+        int looked = 0;
+        for (size_t p = 0; p < loaded.size(); ++p) {
+            if (loaded[p] != c.loaded)
+                continue;
+            ++looked;
+            const uint8_t* shows = shown.Palette() + 4 * shown.PixelData()[p];
+            const uint8_t recoloured[] = {1, 250, 3};
+            const uint8_t* expected = c.follows ? recoloured : originalPalette + 4 * c.loaded;
+            ASSERT_EQ(std::memcmp(shows, expected, 3), 0) << "pixel " << p;
+        }
+        EXPECT_GT(looked, 0);
+        WorkingPalette->SetRGB(c.position, r, g, b);
+    }
+}
+
+// After a merge or pack, Remap and "Apply to all frames" stay on, as the
+// redirected pixels need both: Remap is greyed, saying why; unticking "Apply
+// to all frames" ticks it again with a message. Undo lifts the hold; a redo
+// that brings the redirects back turns both on again and says so.
+class DlgFloatingPaletteRoomHeld : public DlgFloatingPaletteRoom,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DlgFloatingPaletteRoomHeld, RemapAndAllFramesStayOnWhilePixelsAreRedirected) {
+    const bool merge = GetParam();
+    Open();
+    ASSERT_TRUE(form->checkBoxRemap.Enabled());
+    const std::string remapHint = form->checkBoxRemap.Hint();
+    const std::string allFramesHint = form->ActionApplyToAllFrames.Hint();
+    if (merge)
+        Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    else
+        form->ActionPackUsedColors.Execute();
+    ASSERT_EQ(History().size(), 2u);
+
+    EXPECT_FALSE(form->checkBoxRemap.Enabled());
+    EXPECT_EQ(form->checkBoxRemap.Hint(), "Remap stays on while merged or packed colors are in the "
+                                          "palette; undo the merge or pack to turn it off");
+    EXPECT_EQ(form->ActionApplyToAllFrames.Hint(),
+              "Stays on while merged or packed colors are in the palette; undo the merge or pack to "
+              "turn it off");
+    form->ActionApplyToAllFrames.Execute();
+    EXPECT_TRUE(form->ActionApplyToAllFrames.Checked());
+    EXPECT_TRUE(form->CommitsAllFrames());
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text,
+              "Apply to all frames stays on while merged or packed colors are in the palette: the "
+              "pixels of every frame must follow them. Undo the merge or pack to turn it off.");
+
+    form->ActionUndo.Execute();
+    EXPECT_TRUE(form->checkBoxRemap.Enabled());
+    EXPECT_EQ(form->checkBoxRemap.Hint(), remapHint);
+    EXPECT_EQ(form->ActionApplyToAllFrames.Hint(), allFramesHint);
+    form->ActionApplyToAllFrames.Execute();
+    EXPECT_FALSE(form->ActionApplyToAllFrames.Checked());
+    form->checkBoxRemap.Click();
+    ASSERT_FALSE(form->checkBoxRemap.Checked());
+    EXPECT_EQ(messages.Shown.size(), 1u);
+
+    form->ActionRedo.Execute();
+    ASSERT_EQ(History().size(), 2u);
+    EXPECT_TRUE(form->checkBoxRemap.Checked());
+    EXPECT_FALSE(form->checkBoxRemap.Enabled());
+    EXPECT_TRUE(form->CommitsAllFrames());
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[1].Text,
+              "Remap and Apply to all frames stay on while merged or packed colors are in the palette: "
+              "the pixels of every frame must follow them. Undo the merge or pack to turn them off.");
+    ExpectCommitLooksMergedAndCounted(merge ? GroupsOfLoaded(0.02) : TColorGroups{[] {
+        IndexMap none;
+        none.fill(-1);
+        return none;
+    }()});
+}
+
+INSTANTIATE_TEST_SUITE_P(MergeOrPack, DlgFloatingPaletteRoomHeld, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Merge" : "Pack");
+                         });
+
+// Undo and redo of a merge and a pack put back the unused marks each step
+// left; marks the user hid after a step stay hidden through its undo.
+TEST_F(DlgFloatingPaletteRoom, UnusedMarksGoBackWithTheStep) {
+    Open();
+    const auto unused = [this] {
+        SelectionFlags flags;
+        std::copy(std::begin(form->Statistics.Unused), std::end(form->Statistics.Unused), flags.begin());
+        return flags;
+    };
+    form->ActionShowUnusedColors.Execute();
+    ASSERT_TRUE(form->ActionShowUnusedColors.Checked());
+    const SelectionFlags loaded = form->Display.Marked;
+    ASSERT_EQ(loaded, unused());
+    Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    const SelectionFlags merged = form->Display.Marked;
+    EXPECT_EQ(merged, unused());
+    EXPECT_TRUE(merged[40] && !loaded[40]);
+    form->ActionPackUsedColors.Execute();
+    const SelectionFlags packed = form->Display.Marked;
+    EXPECT_EQ(packed, unused());
+    EXPECT_NE(packed, merged);
+
+    form->ActionUndo.Execute();
+    EXPECT_EQ(form->Display.Marked, merged);
+    form->ActionUndo.Execute();
+    EXPECT_EQ(form->Display.Marked, loaded);
+    form->ActionRedo.Execute();
+    EXPECT_EQ(form->Display.Marked, merged);
+    form->ActionRedo.Execute();
+    EXPECT_EQ(form->Display.Marked, packed);
+
+    form->ActionShowUnusedColors.Execute();
+    ASSERT_FALSE(form->ActionShowUnusedColors.Checked());
+    form->ActionUndo.Execute();
+    form->ActionUndo.Execute();
+    EXPECT_EQ(form->Display.Marked, SelectionFlags{}) << "hidden marks stay hidden";
 }
 
 // Both commands need the pixels to follow; the hint names every piece

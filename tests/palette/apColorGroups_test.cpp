@@ -140,21 +140,28 @@ TEST(ColorGroups, RedirectsFollowTheirTargetThroughReorderings) {
     }
 }
 
-// Pixels sent on purpose: those on a moved position go with it, whether they
-// got there by a redirect or lie on their own entry; an entry whose colour
-// changed (not holding) has no pixels of its own to send.
+// Pixels sent on purpose: those lying on a moved position go with it,
+// whether a redirect, their own entry or the search for their colour put them
+// there; 6's colour changed and its pixels lie on 7, so they follow 7, and
+// nothing is sent from 6 itself. Positions that stay keep their redirects.
 TEST(ColorGroups, RedirectPixelsSendsWhatLiesOnAPosition) {
     IndexMap redirects;
     redirects.fill(-1);
     redirects[3] = 5;
-    SelectionFlags holding = All();
-    holding[6] = false;
+    redirects[8] = 2;
+    IndexMap lying;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        lying[i] = i;
+    lying[3] = 5;
+    lying[8] = 2;
+    lying[6] = 7;
     IndexMap destination;
     destination.fill(-1);
     destination[5] = 1;
     destination[4] = 2;
     destination[6] = 0;
-    RedirectPixels(redirects, destination, holding);
-    EXPECT_EQ(std::vector<int>(redirects.begin(), redirects.begin() + 8),
-              (std::vector<int>{-1, -1, -1, 1, 2, 1, -1, -1}));
+    destination[7] = 3;
+    RedirectPixels(redirects, destination, lying);
+    EXPECT_EQ(std::vector<int>(redirects.begin(), redirects.begin() + 9),
+              (std::vector<int>{-1, -1, -1, 1, 2, 1, 3, 3, 2}));
 }

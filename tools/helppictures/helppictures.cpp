@@ -192,7 +192,10 @@ TPixelImage MergePicture() {
         }
     IndexMap redirects;
     redirects.fill(-1);
-    RedirectPixels(redirects, groups.Into, all);
+    IndexMap lying;
+    for (int i = 0; i < kPaletteEntries; ++i)
+        lying[i] = i;
+    RedirectPixels(redirects, groups.Into, lying);
 
     // The pack: used colours first, the free ones behind, pixels following.
     const IndexMap map = PackUsedColors(all, used);
@@ -201,11 +204,11 @@ TPixelImage MergePicture() {
     destination.fill(-1);
     for (int q = 0; q < kPaletteEntries; ++q) {
         std::copy_n(merged.Entries() + map[q] * 4, 4, packed.Entries() + q * 4);
-        if (map[q] != q)
-            destination[map[q]] = q;
+        destination[map[q]] = q;
     }
-    SelectionFlags holding = all;
-    RedirectPixels(redirects, destination, holding);
+    for (int i = 0; i < kPaletteEntries; ++i)
+        lying[i] = redirects[i] >= 0 ? redirects[i] : i;
+    RedirectPixels(redirects, destination, lying);
 
     TFrameBitmap8 sent;
     sent.SetSize(kFrameWidth, kFrameHeight);
