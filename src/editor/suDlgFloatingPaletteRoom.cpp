@@ -138,12 +138,8 @@ IndexMap TDlgFloatingPalette::PixelsLie() const {
         row.PixelData()[i] = static_cast<uint8_t>(i);
     row.SetPalette(loaded->Colors(), true);
     row.SetPalette(WorkingPalette->Entries(), false);
-    TOklabNearestColorIndex perceptual;
     TRGBNearestColorIndex portable;
-    INearestColorIndex& search = Session.RemapPerceptual   ? static_cast<INearestColorIndex&>(perceptual)
-                                 : NearestIndex != nullptr ? *NearestIndex
-                                                           : static_cast<INearestColorIndex&>(portable);
-    if (!row.remapColors(search, WorkingPalette->Redirects.data()) &&
+    if (!row.remapColors(Session.RemapIndex(), WorkingPalette->Redirects.data()) &&
         !row.remapColors(portable, WorkingPalette->Redirects.data()))
         return lying;
     for (int i = 0; i < kPaletteEntries; ++i)

@@ -510,7 +510,7 @@ IndexMap THostSession::Redirects() const {
     return CurrentRedirects ? CurrentRedirects() : WorkingPalette->Redirects;
 }
 
-INearestColorIndex& THostSession::RemapIndex() {
+INearestColorIndex& THostSession::RemapIndex() const {
     if (RemapPerceptual)
         return m_perceptualIndex;
     return NearestIndex != nullptr ? *NearestIndex : m_portableIndex;

@@ -107,8 +107,11 @@ public:
     // How often the host's frame and project are looked at while idle.
     static constexpr uint32_t kWatchIntervalMs = 250;
 
+    // The service the remap uses now: the perceptual one, the one handed in,
+    // or the portable one.
+    INearestColorIndex& RemapIndex() const;
+
 private:
-    INearestColorIndex& RemapIndex();
     IndexMap Redirects() const;
     void StorePreviewPalette();
     TFrameEdit Edit(bool restoring, bool commit);
@@ -153,6 +156,7 @@ private:
     std::function<void()> m_pendingClose;
     IEventLoop::TTimerId m_silenceTimer = 0;
     std::function<void()> m_commitStop;
-    TRGBNearestColorIndex m_portableIndex;
-    TOklabNearestColorIndex m_perceptualIndex;
+    // Searches keep no state between calls that the result depends on.
+    mutable TRGBNearestColorIndex m_portableIndex;
+    mutable TOklabNearestColorIndex m_perceptualIndex;
 };
