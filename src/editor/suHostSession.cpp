@@ -23,8 +23,7 @@ TFrameRect WholeFrame(const TFrameBitmap8& frame) {
 // The watches still running would call into a session that is gone.
 THostSession::~THostSession() {
     StopWatchingHost();
-    if (m_watchTimer != 0)
-        m_platform.EventLoop->StopTimer(m_watchTimer);
+    StopWatchingFrames();
 }
 
 // The platform is copied, as the link copies it: the record the window was
@@ -198,7 +197,7 @@ void THostSession::WatchHost() {
         else if (m_previewOwed)
             Preview();
     }
-    if (!m_hostSilent && !ExitRequested() && HostLink->IsOpen() && m_watchTimer == 0)
+    if (!m_watchStopped && !m_hostSilent && !ExitRequested() && HostLink->IsOpen() && m_watchTimer == 0)
         m_watchTimer = m_platform.EventLoop->StartTimer(kWatchIntervalMs, [this] { WatchHost(); });
 }
 
@@ -339,6 +338,8 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     outcome.Message = commit.Message();
     if (outcome.Committed || (outcome.AllPutBack && commit.KeptOriginals().empty()))
         m_ledger->Forget();
+    if (outcome.Committed || outcome.RunEnds)
+        StopWatchingFrames();
     if (!outcome.Committed && !outcome.RunEnds)
         Preview();
     return outcome;
@@ -380,6 +381,7 @@ bool THostSession::CommitFinalFrame() {
     EndClosingPush();
     if (result == TFrameWrite::Written) {
         m_ledger->Forget();
+        StopWatchingFrames();
         return true;
     }
     if (result != TFrameWrite::ChangedByUser && !m_hostSilent && !ExitRequested() && OnPushFailed)
@@ -419,7 +421,16 @@ bool THostSession::RestoreLoadedFrame() {
     }
     if (notPutBack.empty())
         m_ledger->Forget();
+    StopWatchingFrames();
     return true;
+}
+
+// The window closes: the host is no longer followed.
+void THostSession::StopWatchingFrames() {
+    if (m_watchTimer != 0)
+        m_platform.EventLoop->StopTimer(m_watchTimer);
+    m_watchTimer = 0;
+    m_watchStopped = true;
 }
 
 // While the closing push waits, a preview that falls due (the window's timer

@@ -119,6 +119,7 @@ private:
     void ShowPause(const std::string& text);
     bool SameProject();
     void WatchHost();
+    void StopWatchingFrames();
     void CheckHostFrame();
     void FollowHostFrame(int32_t frame);
     bool ReturnToOpenFrame();
@@ -146,6 +147,7 @@ private:
     int32_t m_seenFrame = 0;
     std::string m_pauseText;
     IEventLoop::TTimerId m_watchTimer = 0;
+    bool m_watchStopped = false;
     std::unique_ptr<TFrameLedger> m_ledger;
     std::vector<uint8_t> m_editPalette;
     std::vector<uint8_t> m_pushPalette;

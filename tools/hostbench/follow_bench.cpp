@@ -1,0 +1,181 @@
+// Timings of the preview that follows the host's frame, under Wine against the
+// host stand-in, run by hand. First the cost of the frame watch while idle:
+// the commands the stand-in receives each second and the processor time each
+// second of this process and of the stand-in, with the session loaded and
+// watching, beside the same seconds before the watch starts (an idle plugin
+// as it was: nothing but the message loop). Then the time from a
+// step of the host's control panel (a line to the right, as a click on its
+// arrow makes it) to the end of the push of that frame with the edit, beside
+// one fetch and push of the same frame on the link, at 320 x 200 and
+// 1920 x 1080. Prints medians and ratios.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/suHostSession.h"
+#include "hbTiming.h"
+#include "host/suProjectEntry.h"
+#include "hsHostSimProcess.h"
+#include "palette/apRGBPalette.h"
+#include "platform/win32/suWin32Platform.h"
+
+namespace {
+
+constexpr int kFrames = 24;
+constexpr double kIdleSeconds = 8.0;
+constexpr int kSteps = 12;
+
+// Processor time (kernel and user) of a process so far, in milliseconds.
+double CpuMs(HANDLE process) {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
+        return 0;
+    const auto ms = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+               10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+size_t LinesIn(const std::string& path) {
+    std::ifstream in(path);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
+}
+
+// The message loop turning as the palette window's does, for a while, or
+// until done says so; false when the time ran out first.
+bool Pump(IEventLoop& loop, double ms, const std::function<bool()>& done = nullptr) {
+    const double until = NowMs() + ms;
+    while (NowMs() < until) {
+        if (done && done())
+            return true;
+        loop.WaitForMessage(5);
+        loop.ProcessMessages();
+    }
+    return done == nullptr;
+}
+
+struct TLoaded {
+    TRGBPalette working;
+    TScopedWorkingPalette scopedWorking{working};
+    TScopedCurrentProject scopedProject;
+    THostSession session;
+};
+
+// The session loaded as the window loads it, with an edit that reverses the
+// palette, "Remap" on and the frames sharing one palette followed.
+bool Load(const TPlatform& platform, TLoaded& loaded) {
+    THostSession& session = loaded.session;
+    session.IsRemapOn = [] { return true; };
+    session.FollowsHostFrame = [] { return true; };
+    session.Attach(platform);
+    TPluginInterface& link = *session.HostLink;
+    if (!link.Connect() || !link.GotoFrame(1) || !link.FetchFrame() || !session.KeepLoadedFrame())
+        return false;
+    const uint8_t* palette = link.Frame.Palette();
+    CurrentProject = std::make_unique<TProjectEntry>(1, kFrames);
+    CurrentProject->CurrentFrame = 1;
+    CurrentProject->SetInitialPalette(1, palette);
+    CurrentProject->SetCurrentPalette(1, palette);
+    for (int i = 0; i < 256; ++i)
+        loaded.working.SetRGB(i, palette[4 * (255 - i)], palette[4 * (255 - i) + 1], palette[4 * (255 - i) + 2]);
+    return true;
+}
+
+bool MeasureIdle(const std::string& log) {
+    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --log=" + log);
+    if (!host.IsReady())
+        return false;
+    DWORD hostId = 0;
+    GetWindowThreadProcessId(host.Window(), &hostId);
+    const HANDLE hostProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, hostId);
+    TWin32Platform windows("follow_bench");
+    IEventLoop& loop = *windows.Platform().EventLoop;
+    TLoaded loaded;
+    if (!hostProcess || !Load(windows.Platform(), loaded))
+        return false;
+    struct TIdle {
+        double Commands = 0, OwnCpu = 0, HostCpu = 0;
+    };
+    // The same seconds of the message loop, before and after the watch starts.
+    const auto measure = [&] {
+        const size_t commands = LinesIn(log);
+        const double own = CpuMs(GetCurrentProcess()), other = CpuMs(hostProcess);
+        Pump(loop, 1000.0 * kIdleSeconds);
+        TIdle idle;
+        idle.Commands = static_cast<double>(LinesIn(log) - commands) / kIdleSeconds;
+        idle.OwnCpu = (CpuMs(GetCurrentProcess()) - own) / kIdleSeconds;
+        idle.HostCpu = (CpuMs(hostProcess) - other) / kIdleSeconds;
+        return idle;
+    };
+    const TIdle before = measure();
+    loaded.session.LoadFinished();
+    loaded.session.Preview();
+    Pump(loop, 500);
+    const TIdle watching = measure();
+    CloseHandle(hostProcess);
+    const auto print = [](const char* label, const TIdle& idle) {
+        std::printf("idle, %s: %.1f commands/s, processor %.2f ms/s in the plugin, %.2f ms/s in the stand-in\n",
+                    label, idle.Commands, idle.OwnCpu, idle.HostCpu);
+    };
+    print("message loop only (before the watch)", before);
+    print("watching the host's frame", watching);
+    return true;
+}
+
+// Steps the host a frame on, as its arrow does, and times until the push of
+// that frame with the edit has ended; beside one fetch and push on the link.
+bool MeasureFollow(int width, int height) {
+    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --frame-size=" +
+                         std::to_string(width) + "x" + std::to_string(height));
+    if (!host.IsReady())
+        return false;
+    TWin32Platform windows("follow_bench");
+    IEventLoop& loop = *windows.Platform().EventLoop;
+    TLoaded loaded;
+    if (!Load(windows.Platform(), loaded))
+        return false;
+    THostSession& session = loaded.session;
+    session.LoadFinished();
+    session.Preview();
+    Pump(loop, 600);
+    std::vector<double> follow, plain;
+    for (int32_t frame = 2; frame < 2 + kSteps; ++frame) {
+        const double stepped = NowMs();
+        PostMessageA(host.Window(), WM_HSCROLL, SB_LINERIGHT, 0);
+        if (!Pump(loop, 5000, [&] { return session.Ledger().IsWritten(frame) && !session.PreviewBusy(); }))
+            return false;
+        follow.push_back(NowMs() - stepped);
+        Pump(loop, 100);
+        // The watch is idle now: time one fetch and push of the same frame.
+        TPluginInterface& link = *session.HostLink;
+        const double start = NowMs();
+        if (!link.FetchFrame() || !link.PushFrame())
+            return false;
+        plain.push_back(NowMs() - start);
+    }
+    std::printf("follow, %dx%d, median of %d: step to pushed frame %.1f ms, one fetch + push %.1f ms, ratio %.1f\n",
+                width, height, kSteps, Median(follow), Median(plain), Median(follow) / Median(plain));
+    return true;
+}
+
+} // namespace
+
+int main() {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string log = std::string(folder) + "follow_bench_commands.log";
+    if (!MeasureIdle(log) || !MeasureFollow(320, 200) || !MeasureFollow(1920, 1080)) {
+        std::printf("follow bench failed\n");
+        return 1;
+    }
+    DeleteFileA(log.c_str());
+    return 0;
+}
