@@ -100,7 +100,10 @@ class Run:
         for number in range(1, FRAMES + 1):
             write_bmp(os.path.join(folder, f"frame{number}.bmp"), palette(number, own), rows_of(number))
         with open(os.path.join(session.work, "kromix.exe.ini"), "w", newline="\r\n") as f:
-            f.write("[settings]\narea.id=2\nautoUpdate=1\nremapColors=1\nallFrames=1\n")
+            # The window beside the host's, so that it covers none of the
+            # host's control panel.
+            f.write("[settings]\nwindow.left=960\nwindow.top=80\narea.id=2\nautoUpdate=1\nremapColors=1\n"
+                    "allFrames=1\n")
         self.plugin = start_pair(session, [windows_path(folder)] + (["--palette-per-frame"] if own else []))
         self.window = PluginWindow(session)
 
