@@ -254,15 +254,16 @@ bool THostSession::ReturnToOpenFrame() {
     return true;
 }
 
-// Every frame the run wrote goes back to its original, latest first; the
-// open frame last, and with openFrameToo even when it was never written.
+// Every other frame the run wrote goes back to its original, latest first;
+// with openFrameToo then the open frame, as loaded, even when it was never
+// written.
 // Returns the frames that could not be put back; those the user changed
 // meanwhile are left as they are and listed apart.
 std::vector<int32_t> THostSession::PutBackWritten(bool openFrameToo, std::vector<int32_t>& leftToUser) {
     std::vector<int32_t> notPutBack;
     std::vector<int32_t> frames(m_ledger->Written().rbegin(), m_ledger->Written().rend());
     frames.erase(std::remove(frames.begin(), frames.end(), m_openFrame), frames.end());
-    if (openFrameToo || m_ledger->IsWritten(m_openFrame))
+    if (openFrameToo)
         frames.push_back(m_openFrame);
     for (const int32_t frame : frames) {
         const bool reached = !m_hostSilent && HostLink->IsOpen() && m_ledger->GoTo(frame);
