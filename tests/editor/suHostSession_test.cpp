@@ -403,6 +403,19 @@ TEST_F(HostSessionFollowing, FrameDrawnOnInTheHostIsLeftAsMade) {
                                                  "is left as you made it."}));
 }
 
+// With "Apply to all frames" turned off after the preview wrote other frames,
+// OK commits the open frame only: the others get their own pixels back first.
+TEST_F(HostSessionFollowing, OkOnTheOpenFrameOnlyPutsTheVisitedFramesBack) {
+    LoadAndReverse();
+    StepHostTo(3);
+    follows = false;
+    EXPECT_TRUE(session->CommitFinalFrame());
+    EXPECT_EQ(model->ReceivedOn(), (std::vector<int32_t>{2, 3, 3, 2}));
+    EXPECT_EQ(Pixels(model->Frame(3)), loaded[2].first);
+    EXPECT_EQ(Pixels(model->Frame(2)), Reversed(2));
+    EXPECT_EQ(model->CurrentFrame(), 2);
+}
+
 // Another project in the host is never written into: previews pause until
 // it comes back, and Cancel keeps the window open meanwhile.
 TEST_F(HostSessionFollowing, AnotherProjectIsNeverWrittenInto) {
