@@ -79,19 +79,17 @@ void THostSession::StorePreviewPalette() {
 
 // A frame is written as the edit stands when the write begins (a change
 // while it waits is owed to the next push): the stored palette, and with
-// "Remap" on its pixels remapped from its original. Putting the loaded frame
-// back applies no redirect, so its remap finds no changed entry. In a
-// commit, a remap that cannot get its resources fails the write.
-TFrameEdit THostSession::Edit(bool restoring, bool commit) {
+// "Remap" on its pixels remapped from its original. In a commit, a remap that
+// cannot get its resources fails the write, and a frame that already holds
+// its result is not written again.
+TFrameEdit THostSession::Edit(bool commit) {
     TFrameEdit edit;
     m_pushPalette = m_editPalette;
     edit.Palette = m_pushPalette.data();
     edit.Remap = IsRemapOn && IsRemapOn();
     edit.NearestIndex = &RemapIndex();
-    if (!restoring) {
-        m_editRedirects = Redirects();
-        edit.Redirects = m_editRedirects.data();
-    }
+    m_editRedirects = Redirects();
+    edit.Redirects = m_editRedirects.data();
     edit.StrictRemap = commit;
     edit.SkipUnchanged = commit;
     return edit;
@@ -143,7 +141,7 @@ bool THostSession::CommitFrame() {
     }
     if (Paused())
         return true;
-    const TFrameWrite result = m_ledger->Write(m_previewFrame, Edit(m_restoringLoaded, false));
+    const TFrameWrite result = m_ledger->Write(m_previewFrame, Edit(false));
     if (m_ledger->RemapFailed())
         m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     if (result == TFrameWrite::ChangedByUser)
@@ -319,7 +317,7 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.OpenFrame = m_openFrame;
     commit.ControlPanelFrame = controlPanelFrame;
     commit.FrameCount = frameCount;
-    commit.Edit = Edit(false, true);
+    commit.Edit = Edit(true);
     commit.OnProgress = std::move(onProgress);
     commit.OnPutBack = std::move(onPutBack);
     m_closingPushBusy = true;
@@ -373,7 +371,7 @@ bool THostSession::CommitFinalFrame() {
     }
     TFrameWrite result = TFrameWrite::Failed;
     if (committed) {
-        result = m_ledger->Write(m_openFrame, Edit(false, false));
+        result = m_ledger->Write(m_openFrame, Edit(false));
         if (m_ledger->RemapFailed())
             m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
         if (result == TFrameWrite::ChangedByUser)

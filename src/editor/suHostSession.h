@@ -114,7 +114,7 @@ public:
 private:
     IndexMap Redirects() const;
     void StorePreviewPalette();
-    TFrameEdit Edit(bool restoring, bool commit);
+    TFrameEdit Edit(bool commit);
     bool Paused();
     void ShowPause(const std::string& text);
     bool SameProject();
@@ -154,7 +154,6 @@ private:
     IndexMap m_editRedirects{};
     bool m_hostSilent = false;
     bool m_closePending = false;
-    bool m_restoringLoaded = false;
     std::function<void()> m_pendingClose;
     IEventLoop::TTimerId m_silenceTimer = 0;
     std::function<void()> m_commitStop;
