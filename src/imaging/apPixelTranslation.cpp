@@ -4,28 +4,29 @@
 #include <memory>
 #include <new>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KX_X86_VECTORS 1
 #include <immintrin.h>
 #endif
 
-// Eight pixels per load and store, each through the byte table.
-void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table) {
+// One word of pixels at a time, each byte through the table.
+template <typename Word> void TranslateBytesBy(uint8_t* pixels, size_t count, const uint8_t* table) {
+    constexpr size_t kBytes = sizeof(Word);
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, pixels + i, 8);
-        const uint64_t r = uint64_t(table[v & 0xFF]) | uint64_t(table[(v >> 8) & 0xFF]) << 8 |
-                           uint64_t(table[(v >> 16) & 0xFF]) << 16 | uint64_t(table[(v >> 24) & 0xFF]) << 24 |
-                           uint64_t(table[(v >> 32) & 0xFF]) << 32 | uint64_t(table[(v >> 40) & 0xFF]) << 40 |
-                           uint64_t(table[(v >> 48) & 0xFF]) << 48 | uint64_t(table[v >> 56]) << 56;
-        std::memcpy(pixels + i, &r, 8);
+    for (; i + kBytes <= count; i += kBytes) {
+        Word v;
+        std::memcpy(&v, pixels + i, kBytes);
+        Word r = 0;
+        for (size_t k = 0; k < kBytes; ++k)
+            r |= Word(table[(v >> (8 * k)) & 0xFF]) << (8 * k);
+        std::memcpy(pixels + i, &r, kBytes);
     }
     for (; i < count; ++i)
         pixels[i] = table[pixels[i]];
 }
 
 // A table of all 65536 pixel pairs halves the look-ups.
-bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
+template <typename Word> bool TranslatePairsBy(uint8_t* pixels, size_t count, const uint8_t* table) {
     std::unique_ptr<uint16_t[]> pairs(new (std::nothrow) uint16_t[65536]);
     if (!pairs)
         return false;
@@ -33,25 +34,41 @@ bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
         for (int low = 0; low < 256; ++low)
             pairs[low | high << 8] = static_cast<uint16_t>(table[low] | table[high] << 8);
     const uint16_t* pair = pairs.get();
+    constexpr size_t kBytes = sizeof(Word);
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, pixels + i, 8);
-        const uint64_t r = uint64_t(pair[v & 0xFFFF]) | uint64_t(pair[(v >> 16) & 0xFFFF]) << 16 |
-                           uint64_t(pair[(v >> 32) & 0xFFFF]) << 32 | uint64_t(pair[v >> 48]) << 48;
-        std::memcpy(pixels + i, &r, 8);
+    for (; i + kBytes <= count; i += kBytes) {
+        Word v;
+        std::memcpy(&v, pixels + i, kBytes);
+        Word r = 0;
+        for (size_t k = 0; k < kBytes; k += 2)
+            r |= Word(pair[(v >> (8 * k)) & 0xFFFF]) << (8 * k);
+        std::memcpy(pixels + i, &r, kBytes);
     }
-    TranslateBytes(pixels + i, count - i, table);
+    TranslateBytesBy<Word>(pixels + i, count - i, table);
     return true;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
+template void TranslateBytesBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
+template void TranslateBytesBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
+template bool TranslatePairsBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
+template bool TranslatePairsBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
+
+void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uintptr_t>(pixels, count, table);
+}
+
+bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
+    return TranslatePairsBy<uintptr_t>(pixels, count, table);
+}
+
+#if KX_X86_VECTORS
 namespace {
 
 // Processors with byte permutes look up 64 pixels at once: two two-register
 // permutes cover the low and high 128 entries, the pixel's top bit picks one.
-// Kept free of stack spills (seven vector registers) so that no 64-byte
-// aligned stack slot is needed where the stack is only 16-byte aligned.
+// Kept free of stack spills (seven vector registers, within the eight of the
+// 32-bit target) so that no 64-byte aligned stack slot is needed where the
+// stack is only 16-byte aligned.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
 TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
     const __m512i t0 = _mm512_loadu_si512(table);
@@ -72,6 +89,52 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
     TranslateBytes(pixels + i, count - i, table);
 }
 
+// Without permutes a byte shuffle looks up only 16 entries, so 32 pixels take
+// sixteen, one per slice of the table, and a pixel must get the entry of its
+// own slice alone. A shuffle gives 0 where the index's top bit is set; the
+// index of slice k is the pixel plus 0x70 - 16 k (saturating), whose top bit
+// is clear exactly for the pixels of slices 0..k, with the low four bits
+// kept. With slice k stored XORed with slice k + 1, the XOR of the shuffles of
+// slices 0..7 leaves each pixel of slice h the XOR of slices h..7 = slice h.
+// The upper 128 entries go the same way on the pixel with its top bit
+// flipped. The slices are loaded at each use, not held in registers: sixteen
+// would spill, and a spill of a 32-byte register would need a 32-byte aligned
+// stack slot, which the 64-bit Windows compiler does not align.
+__attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size_t count, const uint8_t* table) {
+    uint8_t slices[16][32];
+    for (int half = 0; half < 2; ++half)
+        for (int k = 0; k < 8; ++k)
+            for (int j = 0; j < 16; ++j) {
+                const int entry = half * 128 + k * 16 + j;
+                const uint8_t next = k < 7 ? table[entry + 16] : 0;
+                slices[half * 8 + k][j] = slices[half * 8 + k][j + 16] = table[entry] ^ next;
+            }
+    const __m256i firstStep = _mm256_set1_epi8(0x70);
+    const __m256i step = _mm256_set1_epi8(0x10);
+    const __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const uint8_t* slice = &slices[0][0];
+        // An opaque pointer, so that the slices are loaded here and not hoisted.
+        __asm__("" : "+r"(slice));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+        __m256i low = _mm256_adds_epu8(x, firstStep);
+        __m256i high = _mm256_adds_epu8(_mm256_xor_si256(x, topBit), firstStep);
+        __m256i r = _mm256_setzero_si256();
+        for (int k = 0; k < 8; ++k) {
+            const __m256i lowSlice = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slice + 32 * k));
+            const __m256i highSlice = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slice + 32 * (8 + k)));
+            r = _mm256_xor_si256(r, _mm256_shuffle_epi8(lowSlice, low));
+            r = _mm256_xor_si256(r, _mm256_shuffle_epi8(highSlice, high));
+            low = _mm256_sub_epi8(low, step);
+            high = _mm256_sub_epi8(high, step);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), r);
+    }
+    _mm256_zeroupper();
+    TranslateBytes(pixels + i, count - i, table);
+}
+
 } // namespace
 
 bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table) {
@@ -81,16 +144,56 @@ bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table) {
     TranslateWithPermutes(pixels, count, table);
     return true;
 }
+
+bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table) {
+    static const bool available = __builtin_cpu_supports("avx2");
+    if (!available)
+        return false;
+    TranslateWithShuffles(pixels, count, table);
+    return true;
+}
 #else
 bool TranslateVbmi(uint8_t*, size_t, const uint8_t*) {
     return false;
 }
+
+bool TranslateAvx2(uint8_t*, size_t, const uint8_t*) {
+    return false;
+}
 #endif
+
+namespace {
+
+bool BytesBy32(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uint32_t>(pixels, count, table);
+    return true;
+}
+
+bool BytesBy64(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uint64_t>(pixels, count, table);
+    return true;
+}
+
+constexpr bool kWords64 = sizeof(uintptr_t) == 8;
+
+} // namespace
+
+const TTranslationPath kTranslationPaths[] = {
+    {"byte table, 32-bit words", BytesBy32, !kWords64},
+    {"byte table, 64-bit words", BytesBy64, kWords64},
+    {"pair table, 32-bit words", TranslatePairsBy<uint32_t>, !kWords64},
+    {"pair table, 64-bit words", TranslatePairsBy<uint64_t>, kWords64},
+    {"AVX2 shuffles", TranslateAvx2, true},
+    {"AVX-512 VBMI permutes", TranslateVbmi, true},
+};
+const size_t kTranslationPathCount = sizeof kTranslationPaths / sizeof kTranslationPaths[0];
 
 // The pair table costs about as much to build as translating 128 KiB, so only
 // large runs use it.
 void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
     if (TranslateVbmi(pixels, count, table))
+        return;
+    if (TranslateAvx2(pixels, count, table))
         return;
     constexpr size_t kPairTableThreshold = 1 << 20;
     if (count >= kPairTableThreshold && TranslatePairs(pixels, count, table))
