@@ -90,46 +90,44 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
 }
 
 // Without permutes a byte shuffle looks up only 16 entries, so 32 pixels take
-// sixteen, one per slice of the table, and a pixel must get the entry of its
-// own slice alone. A shuffle gives 0 where the index's top bit is set; the
-// index of slice k is the pixel plus 0x70 - 16 k (saturating), whose top bit
-// is clear exactly for the pixels of slices 0..k, with the low four bits
-// kept. With slice k stored XORed with slice k + 1, the XOR of the shuffles of
-// slices 0..7 leaves each pixel of slice h the XOR of slices h..7 = slice h.
-// The upper 128 entries go the same way on the pixel with its top bit
-// flipped. The slices are loaded at each use, not held in registers: sixteen
-// would spill, and a spill of a 32-byte register would need a 32-byte aligned
-// stack slot, which the 64-bit Windows compiler does not align.
+// sixteen, one per slice of the table (on the pixels' low four bits), and a
+// tree of byte blends picks each pixel's slice by its high four bits, one bit
+// a level: bit 4 between neighbouring slices, up to bit 7 between the halves.
+// A blend takes its choice from each byte's top bit, where a 16-bit shift
+// brings the bit of that level. The slices are loaded at each use, not held
+// in registers: sixteen would spill, and a spill of a 32-byte register needs
+// a 32-byte aligned stack slot, which the 64-bit Windows compiler does not
+// align.
+// The entry of each pixel among four slices, the first at quarter.
+__attribute__((target("avx2"), always_inline)) inline __m256i LookUpQuarter(const uint8_t* quarter, __m256i index,
+                                                                             __m256i bit4, __m256i bit5) {
+    const __m256i* slice = reinterpret_cast<const __m256i*>(quarter);
+    const __m256i first = _mm256_shuffle_epi8(_mm256_loadu_si256(slice), index);
+    const __m256i second = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 1), index);
+    const __m256i third = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 2), index);
+    const __m256i fourth = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 3), index);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(first, second, bit4), _mm256_blendv_epi8(third, fourth, bit4), bit5);
+}
+
 __attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size_t count, const uint8_t* table) {
     uint8_t slices[16][32];
-    for (int half = 0; half < 2; ++half)
-        for (int k = 0; k < 8; ++k)
-            for (int j = 0; j < 16; ++j) {
-                const int entry = half * 128 + k * 16 + j;
-                const uint8_t next = k < 7 ? table[entry + 16] : 0;
-                slices[half * 8 + k][j] = slices[half * 8 + k][j + 16] = table[entry] ^ next;
-            }
-    const __m256i firstStep = _mm256_set1_epi8(0x70);
-    const __m256i step = _mm256_set1_epi8(0x10);
-    const __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
+    for (int k = 0; k < 16; ++k)
+        for (int j = 0; j < 16; ++j)
+            slices[k][j] = slices[k][j + 16] = table[k * 16 + j];
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const uint8_t* slice = &slices[0][0];
         // An opaque pointer, so that the slices are loaded here and not hoisted.
         __asm__("" : "+r"(slice));
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
-        __m256i low = _mm256_adds_epu8(x, firstStep);
-        __m256i high = _mm256_adds_epu8(_mm256_xor_si256(x, topBit), firstStep);
-        __m256i r = _mm256_setzero_si256();
-        for (int k = 0; k < 8; ++k) {
-            const __m256i lowSlice = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slice + 32 * k));
-            const __m256i highSlice = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slice + 32 * (8 + k)));
-            r = _mm256_xor_si256(r, _mm256_shuffle_epi8(lowSlice, low));
-            r = _mm256_xor_si256(r, _mm256_shuffle_epi8(highSlice, high));
-            low = _mm256_sub_epi8(low, step);
-            high = _mm256_sub_epi8(high, step);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), r);
+        const __m256i index = _mm256_and_si256(x, lowNibble);
+        const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2), bit6 = _mm256_slli_epi16(x, 1);
+        const __m256i low = _mm256_blendv_epi8(LookUpQuarter(slice, index, bit4, bit5),
+                                               LookUpQuarter(slice + 128, index, bit4, bit5), bit6);
+        const __m256i high = _mm256_blendv_epi8(LookUpQuarter(slice + 256, index, bit4, bit5),
+                                                LookUpQuarter(slice + 384, index, bit4, bit5), bit6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_blendv_epi8(low, high, x));
     }
     _mm256_zeroupper();
     TranslateBytes(pixels + i, count - i, table);
