@@ -133,24 +133,46 @@ __attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size
     TranslateBytes(pixels + i, count - i, table);
 }
 
+// Whether the processor (and the system, which must save the wider
+// registers) has the instructions of each vector path.
+bool HasVbmi() {
+    static const bool available = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return available;
+}
+
+bool HasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
 } // namespace
 
 bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table) {
-    static const bool available = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-    if (!available)
+    if (!HasVbmi())
         return false;
     TranslateWithPermutes(pixels, count, table);
     return true;
 }
 
 bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table) {
-    static const bool available = __builtin_cpu_supports("avx2");
-    if (!available)
+    if (!HasAvx2())
         return false;
     TranslateWithShuffles(pixels, count, table);
     return true;
 }
 #else
+namespace {
+
+bool HasVbmi() {
+    return false;
+}
+
+bool HasAvx2() {
+    return false;
+}
+
+} // namespace
+
 bool TranslateVbmi(uint8_t*, size_t, const uint8_t*) {
     return false;
 }
@@ -186,15 +208,17 @@ const TTranslationPath kTranslationPaths[] = {
 };
 const size_t kTranslationPathCount = sizeof kTranslationPaths / sizeof kTranslationPaths[0];
 
-// The pair table costs about as much to build as translating 128 KiB, so only
-// large runs use it.
-void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
-    if (TranslateVbmi(pixels, count, table))
-        return;
-    if (TranslateAvx2(pixels, count, table))
-        return;
+// The vector paths where the processor has them; else the pair table, which
+// costs about as much to build as translating 128 KiB, for large runs only.
+const TTranslationPath& ChooseTranslationPath(size_t count) {
     constexpr size_t kPairTableThreshold = 1 << 20;
-    if (count >= kPairTableThreshold && TranslatePairs(pixels, count, table))
-        return;
-    TranslateBytes(pixels, count, table);
+    const size_t word = kWords64 ? 1 : 0;
+    return HasVbmi()   ? kTranslationPaths[5]
+           : HasAvx2() ? kTranslationPaths[4]
+                       : kTranslationPaths[(count >= kPairTableThreshold ? 2 : 0) + word];
+}
+
+void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
+    if (!ChooseTranslationPath(count).Translate(pixels, count, table))
+        TranslateBytes(pixels, count, table); // the pair table could not be allocated
 }

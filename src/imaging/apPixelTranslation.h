@@ -25,7 +25,7 @@ void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table);
 bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table);
 
 // Every path, for the tests and the benchmarks; Shipped marks the ones that
-// TranslatePixels may choose in this build.
+// TranslatePixels may choose in this build (on some processor).
 struct TTranslationPath {
     const char* Name;
     bool (*Translate)(uint8_t* pixels, size_t count, const uint8_t* table);
@@ -33,3 +33,6 @@ struct TTranslationPath {
 };
 extern const TTranslationPath kTranslationPaths[];
 extern const size_t kTranslationPathCount;
+
+// The path TranslatePixels takes for a run of count pixels on this processor.
+const TTranslationPath& ChooseTranslationPath(size_t count);

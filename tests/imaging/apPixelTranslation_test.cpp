@@ -56,8 +56,10 @@ TEST(PixelTranslation, EveryPathMatchesOneLookupPerByte) {
         RecordProperty("not_run", names);
     }
 
-    // The path TranslatePixels chooses, on the pair table's threshold too.
+    // The path TranslatePixels chooses, on the pair table's threshold too: one
+    // that ships in this build.
     for (const size_t length : {size_t(1000), size_t(1) << 20, (size_t(1) << 20) + 13}) {
+        EXPECT_TRUE(ChooseTranslationPath(length).Shipped) << ChooseTranslationPath(length).Name;
         std::vector<uint8_t> pixels(length);
         for (uint8_t& byte : pixels)
             byte = static_cast<uint8_t>(random());

@@ -3,8 +3,9 @@
 // can run, and the whole remap of a frame as the plugin does it, beside a
 // memcpy of the same bytes, in turns within one run (memcpy, then every path,
 // round after round), so that a busy machine slows all of them alike. Prints
-// each one's median and its ratio to memcpy's median, and whether the paths
-// that ship in this build stay within 2x memcpy.
+// each one's median and its ratio to memcpy's median, marks the paths this
+// build may take ("ships") and the one it takes here ("chosen"), and whether
+// each of those stays within 2x memcpy.
 //
 // Usage: remap_bench.exe [ROUNDS]   (default 15)
 #include <windows.h>
@@ -116,19 +117,21 @@ void Run(const TSize& size, int rounds) {
     const double copy = Median(copies);
     std::printf("\n%d x %d pixels, %d rounds; memcpy %.3f ms\n", size.width, size.height, rounds, copy);
     std::printf("  %-30s %10s %10s\n", "path", "median ms", "x memcpy");
-    bool within = true;
+    const TTranslationPath* chosen = &ChooseTranslationPath(count);
+    std::string over;
     for (size_t p = 0; p <= paths.size(); ++p) {
         const bool whole = p == paths.size();
-        const char* name = whole ? "remapColors (the chosen path)" : paths[p]->Name;
+        const char* name = whole ? "remapColors (the whole remap)" : paths[p]->Name;
         const double ms = Median(times[p]);
         const bool shipped = whole || paths[p]->Shipped;
-        std::printf("  %-30s %10.3f %10.2f%s\n", name, ms, ms / copy, shipped ? "  ships" : "");
+        std::printf("  %-30s %10.3f %10.2f%s%s\n", name, ms, ms / copy, shipped ? "  ships" : "",
+                    !whole && paths[p] == chosen ? ", chosen" : "");
         if (shipped && ms / copy > kShippedLimit)
-            within = false;
+            over += std::string(over.empty() ? "" : "; ") + name;
     }
     for (const std::string& name : lacking)
         std::printf("  %-30s    not run: this processor lacks its instructions\n", name.c_str());
-    std::printf("  every shipped path that ran within %.0fx memcpy: %s\n", kShippedLimit, within ? "yes" : "NO");
+    std::printf("  paths that ship and ran, over %.0fx memcpy: %s\n", kShippedLimit, over.empty() ? "none" : over.c_str());
 }
 
 } // namespace
