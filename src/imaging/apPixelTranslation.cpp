@@ -89,6 +89,18 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
     TranslateBytes(pixels + i, count - i, table);
 }
 
+// The entry of each pixel among four slices, the first at quarter.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+LookUpQuarter(const uint8_t* quarter, __m256i index, __m256i bit4, __m256i bit5) {
+    const __m256i* slice = reinterpret_cast<const __m256i*>(quarter);
+    const __m256i first = _mm256_shuffle_epi8(_mm256_loadu_si256(slice), index);
+    const __m256i second = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 1), index);
+    const __m256i third = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 2), index);
+    const __m256i fourth = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 3), index);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(first, second, bit4),
+                              _mm256_blendv_epi8(third, fourth, bit4), bit5);
+}
+
 // Without permutes a byte shuffle looks up only 16 entries, so 32 pixels take
 // sixteen, one per slice of the table (on the pixels' low four bits), and a
 // tree of byte blends picks each pixel's slice by its high four bits, one bit
@@ -98,18 +110,8 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
 // in registers: sixteen would spill, and a spill of a 32-byte register needs
 // a 32-byte aligned stack slot, which the 64-bit Windows compiler does not
 // align.
-// The entry of each pixel among four slices, the first at quarter.
-__attribute__((target("avx2"), always_inline)) inline __m256i LookUpQuarter(const uint8_t* quarter, __m256i index,
-                                                                             __m256i bit4, __m256i bit5) {
-    const __m256i* slice = reinterpret_cast<const __m256i*>(quarter);
-    const __m256i first = _mm256_shuffle_epi8(_mm256_loadu_si256(slice), index);
-    const __m256i second = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 1), index);
-    const __m256i third = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 2), index);
-    const __m256i fourth = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 3), index);
-    return _mm256_blendv_epi8(_mm256_blendv_epi8(first, second, bit4), _mm256_blendv_epi8(third, fourth, bit4), bit5);
-}
-
-__attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size_t count, const uint8_t* table) {
+__attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size_t count,
+                                                           const uint8_t* table) {
     uint8_t slices[16][32];
     for (int k = 0; k < 16; ++k)
         for (int j = 0; j < 16; ++j)
@@ -122,7 +124,8 @@ __attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size
         __asm__("" : "+r"(slice));
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
         const __m256i index = _mm256_and_si256(x, lowNibble);
-        const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2), bit6 = _mm256_slli_epi16(x, 1);
+        const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2),
+                      bit6 = _mm256_slli_epi16(x, 1);
         const __m256i low = _mm256_blendv_epi8(LookUpQuarter(slice, index, bit4, bit5),
                                                LookUpQuarter(slice + 128, index, bit4, bit5), bit6);
         const __m256i high = _mm256_blendv_epi8(LookUpQuarter(slice + 256, index, bit4, bit5),

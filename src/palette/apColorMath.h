@@ -7,10 +7,12 @@
 // perceptual colour code computes with, made of additions, multiplications,
 // divisions and square roots of doubles only. Each of those is rounded to the
 // nearest double by every SSE2 processor alike, so the same input gives the
-// same bits in the native tests, the 64-bit and the 32-bit programs; the C
-// runtimes' pow, cbrt, atan2, sin and cos are free to differ in the last bit,
-// and the Windows ones differ between the two targets. Each result lies
-// within a few units in the last place of the exact value.
+// same bits in the native tests, the 64-bit and the 32-bit programs (the
+// build compiles standard C++, where GCC fuses no multiply-add, so each
+// operation rounds on its own). The C runtimes' pow, cbrt, atan2, sin and cos
+// are free to differ in the last bit, and the Windows one does differ from
+// the native one. Each result lies within a few units in the last place of
+// the exact value.
 //
 // They are inline so that no double crosses a call: the 32-bit calling
 // convention returns a double through the x87 unit, which this code keeps out
@@ -34,7 +36,7 @@ inline double WholePower(double x, int n) {
 // guess from the bit pattern (whose exponent field is about the logarithm)
 // divided by n around that of 1, within 7 %; four steps of Halley's
 // iteration, whose error about cubes at each step; and a Newton step that
-// settles the last bit.
+// brings it within a unit or so of the last place.
 inline double Root(double a, int n) {
     static_assert(sizeof(double) == 8, "IEEE double expected");
     constexpr uint64_t kOne = uint64_t(1023) << 52;
@@ -60,7 +62,7 @@ inline double CubeRoot(double x) {
     const double a = x < 0 ? -x : x;
     // Out of the root's range (subnormals, near the largest doubles) by 2^540.
     constexpr double kScale = 0x1p+540, kRootScale = 0x1p+180;
-    const double root = a < 0x1p-1000  ? Detail::Root(a * kScale, 3) / kRootScale
+    const double root = a < 0x1p-1000   ? Detail::Root(a * kScale, 3) / kRootScale
                         : a > 0x1p+1000 ? Detail::Root(a / kScale, 3) * kRootScale
                                         : Detail::Root(a, 3);
     return x < 0 ? -root : root;
@@ -129,10 +131,18 @@ inline void CosSinDegrees(double degrees, double& cosine, double& sine) {
     s = x * (1.0 - s);
     c = 1.0 - c;
     switch (quarter & 3) {
-    case 0: cosine = c, sine = s; break;
-    case 1: cosine = -s, sine = c; break;
-    case 2: cosine = -c, sine = -s; break;
-    default: cosine = s, sine = -c; break;
+    case 0:
+        cosine = c, sine = s;
+        break;
+    case 1:
+        cosine = -s, sine = c;
+        break;
+    case 2:
+        cosine = -c, sine = -s;
+        break;
+    default:
+        cosine = s, sine = -c;
+        break;
     }
 }
 

@@ -19,8 +19,8 @@ TEST(PixelTranslation, EveryPathMatchesOneLookupPerByte) {
     struct TRun {
         size_t offset, width, height;
     };
-    const TRun runs[] = {{0, 0, 0},   {1, 1, 1},   {3, 7, 1},     {5, 3, 3},   {0, 8, 1},       {7, 9, 1},
-                         {2, 31, 1},  {0, 32, 1},  {13, 33, 1},   {1, 63, 1},  {0, 64, 1},      {31, 65, 1},
+    const TRun runs[] = {{0, 0, 0},    {1, 1, 1},    {3, 7, 1},     {5, 3, 3},      {0, 8, 1},  {7, 9, 1},
+                         {2, 31, 1},   {0, 32, 1},   {13, 33, 1},   {1, 63, 1},     {0, 64, 1}, {31, 65, 1},
                          {63, 13, 11}, {17, 127, 3}, {9, 321, 199}, {3, 1023, 1025}};
     std::vector<std::string> notRun;
     for (size_t p = 0; p < kTranslationPathCount; ++p) {
@@ -36,8 +36,8 @@ TEST(PixelTranslation, EveryPathMatchesOneLookupPerByte) {
             for (size_t i = run.offset; i < run.offset + length; ++i)
                 expected[i] = table[expected[i]];
             std::vector<uint8_t> pixels = original;
-            SCOPED_TRACE(testing::Message() << path.Name << ", " << run.width << " x " << run.height << " at offset "
-                                            << run.offset);
+            SCOPED_TRACE(testing::Message() << path.Name << ", " << run.width << " x " << run.height
+                                            << " at offset " << run.offset);
             if (!path.Translate(pixels.data() + run.offset, length, table)) {
                 ASSERT_EQ(pixels, original); // not available here: nothing changed
                 continue;

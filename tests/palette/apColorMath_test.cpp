@@ -44,8 +44,7 @@ struct TFingerprint {
 // signs, is exact on small cubes and passes the ends through.
 TEST(ColorMath, CubeRootIsWithinThreeUnitsInTheLastPlace) {
     int64_t worst = 0;
-    for (double x = 1e-320; x < std::numeric_limits<double>::max() / 1.01;
-         x *= 1.0097) {
+    for (double x = 1e-320; x < std::numeric_limits<double>::max() / 1.01; x *= 1.0097) {
         for (const double v : {x, -x}) {
             const int64_t apart = UlpsApart(ColorMath::CubeRoot(v), std::cbrt(v));
             worst = std::max(worst, apart);
@@ -61,7 +60,8 @@ TEST(ColorMath, CubeRootIsWithinThreeUnitsInTheLastPlace) {
     EXPECT_EQ(ColorMath::CubeRoot(-8.0), -2.0);
     EXPECT_EQ(ColorMath::CubeRoot(27.0), 3.0);
     EXPECT_EQ(ColorMath::CubeRoot(0.125), 0.5);
-    EXPECT_EQ(ColorMath::CubeRoot(std::numeric_limits<double>::max()), std::cbrt(std::numeric_limits<double>::max()));
+    EXPECT_EQ(ColorMath::CubeRoot(std::numeric_limits<double>::max()),
+              std::cbrt(std::numeric_limits<double>::max()));
     EXPECT_TRUE(std::isinf(ColorMath::CubeRoot(std::numeric_limits<double>::infinity())));
     EXPECT_TRUE(std::isnan(ColorMath::CubeRoot(std::numeric_limits<double>::quiet_NaN())));
     RecordProperty("cube_root_worst_ulps", static_cast<int>(worst));

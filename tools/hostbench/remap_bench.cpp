@@ -131,7 +131,8 @@ void Run(const TSize& size, int rounds) {
     }
     for (const std::string& name : lacking)
         std::printf("  %-30s    not run: this processor lacks its instructions\n", name.c_str());
-    std::printf("  paths that ship and ran, over %.0fx memcpy: %s\n", kShippedLimit, over.empty() ? "none" : over.c_str());
+    std::printf("  paths that ship and ran, over %.0fx memcpy: %s\n", kShippedLimit,
+                over.empty() ? "none" : over.c_str());
 }
 
 } // namespace
