@@ -174,7 +174,7 @@ BENCHMARK(BM_Remap)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateVariant)
     ->ArgNames({"variant", "w", "h"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4096}, {4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {4096}, {4096}})
     ->Args({0, 320, 200})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapNothingChanged)->ArgNames({"w", "h"})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
