@@ -135,8 +135,8 @@ void BM_AddBitmap(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * frame.PixelCount());
 }
 
-// The pixel pass alone in each of its variants (range 0: 0 = byte table,
-// 1 = pair table, 2 = byte permutes; ranges 1 and 2: width and height).
+// The pixel pass alone in each of its paths (range 0: the index into
+// kTranslationPaths; ranges 1 and 2: width and height).
 void BM_TranslateVariant(benchmark::State& state) {
     TFrameBitmap8 frame;
     frame.SetSize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
@@ -145,17 +145,14 @@ void BM_TranslateVariant(benchmark::State& state) {
     for (int i = 0; i < 256; ++i)
         table[i] = static_cast<uint8_t>(255 - i);
     const size_t count = static_cast<size_t>(frame.PixelCount());
-    if (state.range(0) == 2 && !TranslateVbmi(frame.PixelData(), count, table)) {
-        state.SkipWithError("no byte permutes on this processor");
+    const TTranslationPath& path = kTranslationPaths[state.range(0)];
+    state.SetLabel(path.Name);
+    if (!path.Translate(frame.PixelData(), count, table)) {
+        state.SkipWithError("not run: this processor lacks its instructions");
         return;
     }
     for (auto _ : state) {
-        if (state.range(0) == 0)
-            TranslateBytes(frame.PixelData(), count, table);
-        else if (state.range(0) == 1)
-            TranslatePairs(frame.PixelData(), count, table);
-        else
-            TranslateVbmi(frame.PixelData(), count, table);
+        path.Translate(frame.PixelData(), count, table);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count));
@@ -177,7 +174,7 @@ BENCHMARK(BM_Remap)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateVariant)
     ->ArgNames({"variant", "w", "h"})
-    ->ArgsProduct({{0, 1, 2}, {4096}, {4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {4096}, {4096}})
     ->Args({0, 320, 200})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapNothingChanged)->ArgNames({"w", "h"})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the release: the 32-bit Windows programs kromix.exe and install.exe
 # (release build in build/win32), checks that they import only DLLs every
-# Windows has, and puts them with the help folder and a short readme into
+# Windows has and that their own code computes doubles in SSE2 registers (the
+# x87 check), and puts them with the help folder and a short readme into
 # build/release/kromix-<version>/ and a zip of that folder beside it.
 #
 # Usage: bash scripts/release.sh
 # Fails, naming the cause, when a program is not built (install.exe comes with
-# the installer's target), when a program needs a DLL Windows lacks, or when
-# the help folder holds a sub-folder (setup copies files only).
+# the installer's target), when a program needs a DLL Windows lacks, when the
+# x87 check fails, or when the help folder holds a sub-folder (setup copies
+# files only).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,6 +37,12 @@ done
 echo "== imports"
 if ! bash scripts/check-imports.sh "${programs[@]}"; then
   echo "release: FAILED: a program needs DLLs that are not part of Windows (see above)" >&2
+  exit 1
+fi
+
+echo "== x87"
+if ! (cd "$build" && ctest -R '^x87_shipped_code$' --output-on-failure --no-tests=error); then
+  echo "release: FAILED: x87 instructions outside the functions src/x87-functions.txt allows (see above)" >&2
   exit 1
 fi
 

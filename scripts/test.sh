@@ -84,7 +84,7 @@ source scripts/wine-env.sh
 # Some virtual machines' kernels refuse every 32-bit x86 program ("Exec format
 # error") although the 32-bit loader is installed, and no package changes
 # that. There the 32-bit build's Wine tests cannot run: the run says so at its
-# start and at its end, runs the import check of the 32-bit programs only, and
+# start and at its end, runs the import and x87 checks of the 32-bit programs only, and
 # does not count them as tested. Any other failure of the loader fails the run.
 win32_refused=
 win32_probe_status=0
@@ -122,9 +122,9 @@ windows_tests() { # build folder, Wine loader
 # so there they run one after the other.
 win32_log=build/win32-tests.log
 if [ -n "$win32_refused" ]; then
-  echo "== 32-bit Windows build: the import check of its programs only (see the note above)"
+  echo "== 32-bit Windows build: the import and x87 checks of its programs only (see the note above)"
   win32_status=0
-  (cd build/win32 && ctest -L imports --output-on-failure --no-tests=error) || win32_status=$?
+  (cd build/win32 && ctest -L 'imports|x87' --output-on-failure --no-tests=error) || win32_status=$?
   echo "== 64-bit Windows tests under Wine"
   win64_status=0
   windows_tests build/win64 "$WINE64" || win64_status=$?
@@ -171,5 +171,5 @@ if ((${#windows_failed[@]})); then
   exit 1
 fi
 if [ -n "$win32_refused" ]; then
-  echo "test: passed, but the 32-bit Windows tests did NOT run: $win32_refused; only the import check of the 32-bit programs ran"
+  echo "test: passed, but the 32-bit Windows tests did NOT run: $win32_refused; only the import and x87 checks of the 32-bit programs ran"
 fi

@@ -34,10 +34,6 @@ TDlgMergeSimilarColors::TDlgMergeSimilarColors(TForm* owner) : TBaseForm(owner) 
     ToleranceScroll.OnChange = [this] { ToleranceScrollChange(); };
 }
 
-double TDlgMergeSimilarColors::Tolerance() const {
-    return ToleranceScroll.Position() / 1000.0;
-}
-
 void TDlgMergeSimilarColors::ToleranceScrollChange() {
     char value[16];
     std::snprintf(value, sizeof value, "%.3f", Tolerance());

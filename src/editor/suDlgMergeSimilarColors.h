@@ -20,7 +20,9 @@ public:
 
     explicit TDlgMergeSimilarColors(TForm* owner = nullptr);
 
-    double Tolerance() const;
+    // Inline, as every function that returns a double: the 32-bit calling
+    // convention would return it through the x87 unit.
+    double Tolerance() const { return ToleranceScroll.Position() / 1000.0; }
     // Shows the groups at the bar's position, asking the owner for them.
     void ToleranceScrollChange();
     static std::string ResultLine(const TColorGroups& groups);

@@ -17,13 +17,17 @@ constexpr double kMaxCellCount = 1 << 22;
 
 // Rounds to the nearest integer, ties to the even one, independent of the
 // floating-point environment. The grid geometry depends on it: with 100 pixels
-// cell 3 starts at Round(18.75) = 19 and cell 2 at Round(12.5) = 12.
+// cell 3 starts at Round(18.75) = 19 and cell 2 at Round(12.5) = 12. Pixel
+// positions fit an int; the floor is taken in integers, since the runtime's
+// floor would hand its double back through the x87 unit in the 32-bit build.
 int RoundEven(double v) {
-    double f = std::floor(v);
+    int f = static_cast<int>(v);
+    if (f > v)
+        --f;
     const double d = v - f;
-    if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0))
-        f += 1.0;
-    return static_cast<int>(f);
+    if (d > 0.5 || (d == 0.5 && f % 2 != 0))
+        ++f;
+    return f;
 }
 
 int Trunc(double v) {

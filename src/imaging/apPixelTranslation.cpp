@@ -4,28 +4,29 @@
 #include <memory>
 #include <new>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KX_X86_VECTORS 1
 #include <immintrin.h>
 #endif
 
-// Eight pixels per load and store, each through the byte table.
-void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table) {
+// One word of pixels at a time, each byte through the table.
+template <typename Word> void TranslateBytesBy(uint8_t* pixels, size_t count, const uint8_t* table) {
+    constexpr size_t kBytes = sizeof(Word);
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, pixels + i, 8);
-        const uint64_t r = uint64_t(table[v & 0xFF]) | uint64_t(table[(v >> 8) & 0xFF]) << 8 |
-                           uint64_t(table[(v >> 16) & 0xFF]) << 16 | uint64_t(table[(v >> 24) & 0xFF]) << 24 |
-                           uint64_t(table[(v >> 32) & 0xFF]) << 32 | uint64_t(table[(v >> 40) & 0xFF]) << 40 |
-                           uint64_t(table[(v >> 48) & 0xFF]) << 48 | uint64_t(table[v >> 56]) << 56;
-        std::memcpy(pixels + i, &r, 8);
+    for (; i + kBytes <= count; i += kBytes) {
+        Word v;
+        std::memcpy(&v, pixels + i, kBytes);
+        Word r = 0;
+        for (size_t k = 0; k < kBytes; ++k)
+            r |= Word(table[(v >> (8 * k)) & 0xFF]) << (8 * k);
+        std::memcpy(pixels + i, &r, kBytes);
     }
     for (; i < count; ++i)
         pixels[i] = table[pixels[i]];
 }
 
 // A table of all 65536 pixel pairs halves the look-ups.
-bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
+template <typename Word> bool TranslatePairsBy(uint8_t* pixels, size_t count, const uint8_t* table) {
     std::unique_ptr<uint16_t[]> pairs(new (std::nothrow) uint16_t[65536]);
     if (!pairs)
         return false;
@@ -33,25 +34,41 @@ bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
         for (int low = 0; low < 256; ++low)
             pairs[low | high << 8] = static_cast<uint16_t>(table[low] | table[high] << 8);
     const uint16_t* pair = pairs.get();
+    constexpr size_t kBytes = sizeof(Word);
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, pixels + i, 8);
-        const uint64_t r = uint64_t(pair[v & 0xFFFF]) | uint64_t(pair[(v >> 16) & 0xFFFF]) << 16 |
-                           uint64_t(pair[(v >> 32) & 0xFFFF]) << 32 | uint64_t(pair[v >> 48]) << 48;
-        std::memcpy(pixels + i, &r, 8);
+    for (; i + kBytes <= count; i += kBytes) {
+        Word v;
+        std::memcpy(&v, pixels + i, kBytes);
+        Word r = 0;
+        for (size_t k = 0; k < kBytes; k += 2)
+            r |= Word(pair[(v >> (8 * k)) & 0xFFFF]) << (8 * k);
+        std::memcpy(pixels + i, &r, kBytes);
     }
-    TranslateBytes(pixels + i, count - i, table);
+    TranslateBytesBy<Word>(pixels + i, count - i, table);
     return true;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
+template void TranslateBytesBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
+template void TranslateBytesBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
+template bool TranslatePairsBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
+template bool TranslatePairsBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
+
+void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uintptr_t>(pixels, count, table);
+}
+
+bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
+    return TranslatePairsBy<uintptr_t>(pixels, count, table);
+}
+
+#if KX_X86_VECTORS
 namespace {
 
 // Processors with byte permutes look up 64 pixels at once: two two-register
 // permutes cover the low and high 128 entries, the pixel's top bit picks one.
-// Kept free of stack spills (seven vector registers) so that no 64-byte
-// aligned stack slot is needed where the stack is only 16-byte aligned.
+// Kept free of stack spills (seven vector registers, within the eight of the
+// 32-bit target) so that no 64-byte aligned stack slot is needed where the
+// stack is only 16-byte aligned.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
 TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
     const __m512i t0 = _mm512_loadu_si512(table);
@@ -72,28 +89,193 @@ TranslateWithPermutes(uint8_t* pixels, size_t count, const uint8_t* table) {
     TranslateBytes(pixels + i, count - i, table);
 }
 
+// The entry of each pixel among four slices, the first at quarter.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+LookUpQuarter(const uint8_t* quarter, __m256i index, __m256i bit4, __m256i bit5) {
+    const __m256i* slice = reinterpret_cast<const __m256i*>(quarter);
+    const __m256i first = _mm256_shuffle_epi8(_mm256_loadu_si256(slice), index);
+    const __m256i second = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 1), index);
+    const __m256i third = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 2), index);
+    const __m256i fourth = _mm256_shuffle_epi8(_mm256_loadu_si256(slice + 3), index);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(first, second, bit4),
+                              _mm256_blendv_epi8(third, fourth, bit4), bit5);
+}
+
+// Without permutes a byte shuffle looks up only 16 entries, so 32 pixels take
+// sixteen, one per slice of the table (on the pixels' low four bits), and a
+// tree of byte blends picks each pixel's slice by its high four bits, one bit
+// a level: bit 4 between neighbouring slices, up to bit 7 between the halves.
+// A blend takes its choice from each byte's top bit, where a 16-bit shift
+// brings the bit of that level. The slices are loaded at each use, not held
+// in registers: sixteen would spill, and a spill of a 32-byte register needs
+// a 32-byte aligned stack slot, which the 64-bit Windows compiler does not
+// align.
+__attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size_t count,
+                                                           const uint8_t* table) {
+    uint8_t slices[16][32];
+    for (int k = 0; k < 16; ++k)
+        for (int j = 0; j < 16; ++j)
+            slices[k][j] = slices[k][j + 16] = table[k * 16 + j];
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const uint8_t* slice = &slices[0][0];
+        // An opaque pointer, so that the slices are loaded here and not hoisted.
+        __asm__("" : "+r"(slice));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+        const __m256i index = _mm256_and_si256(x, lowNibble);
+        const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2),
+                      bit6 = _mm256_slli_epi16(x, 1);
+        const __m256i low = _mm256_blendv_epi8(LookUpQuarter(slice, index, bit4, bit5),
+                                               LookUpQuarter(slice + 128, index, bit4, bit5), bit6);
+        const __m256i high = _mm256_blendv_epi8(LookUpQuarter(slice + 256, index, bit4, bit5),
+                                                LookUpQuarter(slice + 384, index, bit4, bit5), bit6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_blendv_epi8(low, high, x));
+    }
+    _mm256_zeroupper();
+    TranslateBytes(pixels + i, count - i, table);
+}
+
+// The same on 16 pixels at a time, for processors with byte shuffles and
+// blends (SSSE3, SSE4.1) but without AVX2; the slices here are 16 bytes.
+__attribute__((target("ssse3,sse4.1"), always_inline)) inline __m128i
+LookUpQuarter128(const uint8_t* quarter, __m128i index, __m128i bit4, __m128i bit5) {
+    const __m128i* slice = reinterpret_cast<const __m128i*>(quarter);
+    const __m128i first = _mm_shuffle_epi8(_mm_loadu_si128(slice), index);
+    const __m128i second = _mm_shuffle_epi8(_mm_loadu_si128(slice + 1), index);
+    const __m128i third = _mm_shuffle_epi8(_mm_loadu_si128(slice + 2), index);
+    const __m128i fourth = _mm_shuffle_epi8(_mm_loadu_si128(slice + 3), index);
+    return _mm_blendv_epi8(_mm_blendv_epi8(first, second, bit4), _mm_blendv_epi8(third, fourth, bit4), bit5);
+}
+
+__attribute__((target("ssse3,sse4.1"))) void TranslateWithShuffles128(uint8_t* pixels, size_t count,
+                                                                      const uint8_t* table) {
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint8_t* slice = table;
+        // An opaque pointer, so that the slices are loaded here and not hoisted.
+        __asm__("" : "+r"(slice));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i index = _mm_and_si128(x, lowNibble);
+        const __m128i bit4 = _mm_slli_epi16(x, 3), bit5 = _mm_slli_epi16(x, 2), bit6 = _mm_slli_epi16(x, 1);
+        const __m128i low = _mm_blendv_epi8(LookUpQuarter128(slice, index, bit4, bit5),
+                                            LookUpQuarter128(slice + 64, index, bit4, bit5), bit6);
+        const __m128i high = _mm_blendv_epi8(LookUpQuarter128(slice + 128, index, bit4, bit5),
+                                             LookUpQuarter128(slice + 192, index, bit4, bit5), bit6);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_blendv_epi8(low, high, x));
+    }
+    TranslateBytes(pixels + i, count - i, table);
+}
+
+// Whether the processor (and the system, which must save the wider
+// registers) has the instructions of each vector path.
+bool HasVbmi() {
+    static const bool available = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return available;
+}
+
+bool HasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+bool HasSse41() {
+    static const bool available = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
 } // namespace
 
 bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table) {
-    static const bool available = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-    if (!available)
+    if (!HasVbmi())
         return false;
     TranslateWithPermutes(pixels, count, table);
     return true;
 }
+
+bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table) {
+    if (!HasAvx2())
+        return false;
+    TranslateWithShuffles(pixels, count, table);
+    return true;
+}
+
+bool TranslateSse41(uint8_t* pixels, size_t count, const uint8_t* table) {
+    if (!HasSse41())
+        return false;
+    TranslateWithShuffles128(pixels, count, table);
+    return true;
+}
 #else
+namespace {
+
+bool HasVbmi() {
+    return false;
+}
+
+bool HasAvx2() {
+    return false;
+}
+
+bool HasSse41() {
+    return false;
+}
+
+} // namespace
+
 bool TranslateVbmi(uint8_t*, size_t, const uint8_t*) {
+    return false;
+}
+
+bool TranslateAvx2(uint8_t*, size_t, const uint8_t*) {
+    return false;
+}
+
+bool TranslateSse41(uint8_t*, size_t, const uint8_t*) {
     return false;
 }
 #endif
 
-// The pair table costs about as much to build as translating 128 KiB, so only
-// large runs use it.
-void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
-    if (TranslateVbmi(pixels, count, table))
-        return;
+namespace {
+
+bool BytesBy32(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uint32_t>(pixels, count, table);
+    return true;
+}
+
+bool BytesBy64(uint8_t* pixels, size_t count, const uint8_t* table) {
+    TranslateBytesBy<uint64_t>(pixels, count, table);
+    return true;
+}
+
+constexpr bool kWords64 = sizeof(uintptr_t) == 8;
+
+} // namespace
+
+const TTranslationPath kTranslationPaths[] = {
+    {"byte table, 32-bit words", BytesBy32, !kWords64},
+    {"byte table, 64-bit words", BytesBy64, kWords64},
+    {"pair table, 32-bit words", TranslatePairsBy<uint32_t>, !kWords64},
+    {"pair table, 64-bit words", TranslatePairsBy<uint64_t>, kWords64},
+    {"AVX2 shuffles", TranslateAvx2, true},
+    {"AVX-512 VBMI permutes", TranslateVbmi, true},
+    {"SSE4.1 shuffles", TranslateSse41, true},
+};
+const size_t kTranslationPathCount = sizeof kTranslationPaths / sizeof kTranslationPaths[0];
+
+// The vector paths where the processor has them; else the pair table, which
+// costs about as much to build as translating 128 KiB, for large runs only.
+const TTranslationPath& ChooseTranslationPath(size_t count) {
     constexpr size_t kPairTableThreshold = 1 << 20;
-    if (count >= kPairTableThreshold && TranslatePairs(pixels, count, table))
-        return;
-    TranslateBytes(pixels, count, table);
+    const size_t word = kWords64 ? 1 : 0;
+    return HasVbmi()    ? kTranslationPaths[5]
+           : HasAvx2()  ? kTranslationPaths[4]
+           : HasSse41() ? kTranslationPaths[6]
+                        : kTranslationPaths[(count >= kPairTableThreshold ? 2 : 0) + word];
+}
+
+void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {
+    if (!ChooseTranslationPath(count).Translate(pixels, count, table))
+        TranslateBytes(pixels, count, table); // the pair table could not be allocated
 }

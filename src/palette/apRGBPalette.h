@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -74,7 +75,15 @@ public:
     static void OklabToRGB(double L, double a, double bb, int& r, int& g, int& b);
     static void RGBToOklch(int r, int g, int b, double& L, double& chroma, double& hue);
     static void OklchToRGB(double L, double chroma, double hue, int& r, int& g, int& b);
-    static double ToeLightness(double L);
+    // The lightness estimate with the published toe correction: closer to how
+    // light a colour looks near black than the plain L. Inline, as every
+    // function that returns a double: the 32-bit calling convention would
+    // return it through the x87 unit.
+    static double ToeLightness(double L) {
+        constexpr double k1 = 0.206, k2 = 0.03, k3 = (1.0 + k1) / (1.0 + k2);
+        const double x = k3 * L - k1;
+        return 0.5 * (x + std::sqrt(x * x + 4.0 * k2 * k3 * L));
+    }
 
     // Channel depth (class-level).
     static int StretchChannel(int value, int bits);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "palette/apColorMath.h"
+
+// Computed with the palette's own curve, root and angle functions, never the
+// C runtime's, so that every build finds the same colours (apColorMath.h).
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // How far outside 0..1 a linear channel may lie and still count as inside
 // sRGB: the matrices are given to ten digits, so white and black come back a
 // few parts in a billion off.
@@ -15,10 +18,8 @@ constexpr double kGamutSlack = 1e-6;
 const double* LinearOfByte() {
     static const auto table = [] {
         std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const double c = i / 255.0;
-            t[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
+        for (int i = 0; i < 256; ++i)
+            t[i] = ColorMath::SrgbToLinear(i / 255.0);
         return t;
     }();
     return table.data();
@@ -26,8 +27,7 @@ const double* LinearOfByte() {
 
 // Linear light (0..1) back to the 8-bit value nearest its sRGB encoding.
 int ByteOfLinear(double linear) {
-    const double l = std::clamp(linear, 0.0, 1.0);
-    const double c = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+    const double c = ColorMath::LinearToSrgb(std::clamp(linear, 0.0, 1.0));
     return std::clamp(static_cast<int>(std::lround(c * 255.0)), 0, 255);
 }
 
@@ -56,9 +56,9 @@ bool InGamut(const Linear& c) {
 void TRGBPalette::RGBToOklab(int r, int g, int b, double& L, double& a, double& bb) {
     const double* linear = LinearOfByte();
     const double lr = linear[r & 0xFF], lg = linear[g & 0xFF], lb = linear[b & 0xFF];
-    const double l = std::cbrt(0.4122214708 * lr + 0.5363325363 * lg + 0.0514459929 * lb);
-    const double m = std::cbrt(0.2119034982 * lr + 0.6806995451 * lg + 0.1073969566 * lb);
-    const double s = std::cbrt(0.0883024619 * lr + 0.2817188376 * lg + 0.6299787005 * lb);
+    const double l = ColorMath::CubeRoot(0.4122214708 * lr + 0.5363325363 * lg + 0.0514459929 * lb);
+    const double m = ColorMath::CubeRoot(0.2119034982 * lr + 0.6806995451 * lg + 0.1073969566 * lb);
+    const double s = ColorMath::CubeRoot(0.0883024619 * lr + 0.2817188376 * lg + 0.6299787005 * lb);
     L = 0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s;
     a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
     bb = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
@@ -88,23 +88,12 @@ void TRGBPalette::OklabToRGB(double L, double a, double bb, int& r, int& g, int&
 void TRGBPalette::RGBToOklch(int r, int g, int b, double& L, double& chroma, double& hue) {
     double a, bb;
     RGBToOklab(r, g, b, L, a, bb);
-    chroma = std::hypot(a, bb);
-    hue = std::atan2(bb, a) * 180.0 / kPi;
-    if (hue < 0)
-        hue += 360.0;
-    if (hue >= 360.0)
-        hue -= 360.0;
+    chroma = std::sqrt(a * a + bb * bb);
+    hue = ColorMath::AngleDegrees(bb, a);
 }
 
 void TRGBPalette::OklchToRGB(double L, double chroma, double hue, int& r, int& g, int& b) {
-    const double radians = hue * kPi / 180.0;
-    OklabToRGB(L, chroma * std::cos(radians), chroma * std::sin(radians), r, g, b);
-}
-
-// The lightness estimate with the published toe correction: closer to how
-// light a colour looks near black than the plain L.
-double TRGBPalette::ToeLightness(double L) {
-    constexpr double k1 = 0.206, k2 = 0.03, k3 = (1.0 + k1) / (1.0 + k2);
-    const double x = k3 * L - k1;
-    return 0.5 * (x + std::sqrt(x * x + 4.0 * k2 * k3 * L));
+    double cosine, sine;
+    ColorMath::CosSinDegrees(hue, cosine, sine);
+    OklabToRGB(L, chroma * cosine, chroma * sine, r, g, b);
 }
