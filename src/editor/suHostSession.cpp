@@ -107,7 +107,11 @@ void THostSession::Preview() {
     StorePreviewPalette();
     if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
         return;
-    if (m_previewBusy || m_watchBusy || m_pushesHeld || m_closingPushBusy) {
+    // The watch counts only while its question waits for the answer: a
+    // modal dialog opened inside that wait keeps the watch from returning
+    // until it closes, and its changes must still be previewed meanwhile.
+    const bool watchWaits = m_watchBusy && !HostLink->Done;
+    if (m_previewBusy || watchWaits || m_pushesHeld || m_closingPushBusy) {
         m_previewOwed = true;
         return;
     }

@@ -49,7 +49,6 @@ FATAL = ("The plugin could not start. Please check if you have a loaded project 
          "access. ({})")
 DAMAGED = "The image data is incomplete or damaged!"
 COMPRESSED = "Compressed images are not supported!"
-NO_CLIPBOARD = "Cannot open clipboard"
 DIED = 99  # the stand-in's exit code when it plays a killed host
 RED_ENTRY = 20  # the sky ramp, used by every frame of the sample
 CRASH_SIGNS = re.compile(r"Unhandled (exception|page fault)|wine: .*(crash|fault)|Backtrace:", re.I)
@@ -341,7 +340,9 @@ def clipboard_held(case):
             raise Failure(f"the clipboard holder did not get the clipboard: '{line}'")
         pushed = case.received_count()
         case.nudge_red(window)
-        case.box(BOX_TITLE, NO_CLIPBOARD)
+        # The push fetches the frame first, to check that nobody drew on it:
+        # the host cannot hand it over while the clipboard is held.
+        case.box(BOX_TITLE, "Quelmar did not hand over frame 1 (-1).")
         if wait_exit(holder, 15, "the clipboard holder") != 0:
             raise Failure("the clipboard holder failed")
     finally:

@@ -416,6 +416,29 @@ TEST_F(HostSessionFollowing, OkOnTheOpenFrameOnlyPutsTheVisitedFramesBack) {
     EXPECT_EQ(model->CurrentFrame(), 2);
 }
 
+// A modal dialog opened by a click handled inside the watch's wait keeps the
+// watch from returning until the dialog closes; the changes made in the
+// dialog are previewed all the same once the watch's answer is in.
+TEST_F(HostSessionFollowing, ChangesInADialogOpenedDuringTheWatchArePreviewed) {
+    LoadAndReverse();
+    bool opened = false;
+    size_t receivedInDialog = 0;
+    host->OnCommand = [&](const std::string& command) {
+        if (command != "GETCURRENTPROJECT" || opened)
+            return;
+        opened = true;
+        loop.Post(0, [&] {
+            RunFor(50); // the dialog's own loop: the watch's answer arrives
+            ChangeEntry(100, 1);
+            session->Preview();
+            receivedInDialog = model->ReceivedOn().size();
+        });
+    };
+    RunFor(THostSession::kWatchIntervalMs + 100);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(receivedInDialog, 2u);
+}
+
 // Another project in the host is never written into: previews pause until
 // it comes back, and Cancel keeps the window open meanwhile.
 TEST_F(HostSessionFollowing, AnotherProjectIsNeverWrittenInto) {
