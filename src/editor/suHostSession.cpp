@@ -199,8 +199,11 @@ void THostSession::WatchHost() {
         else if (m_previewOwed)
             Preview();
     }
+    // A frame just seen is looked at again soon: it is followed once it held
+    // still for that look.
+    const uint32_t next = m_seenFrame != m_previewFrame ? kConfirmIntervalMs : kWatchIntervalMs;
     if (!m_watchStopped && !m_hostSilent && !ExitRequested() && HostLink->IsOpen() && m_watchTimer == 0)
-        m_watchTimer = m_platform.EventLoop->StartTimer(kWatchIntervalMs, [this] { WatchHost(); });
+        m_watchTimer = m_platform.EventLoop->StartTimer(next, [this] { WatchHost(); });
 }
 
 // A frame is followed once it held still for one check, so a host playing

@@ -104,8 +104,10 @@ public:
     // preview goes out again.
     std::function<void(const std::string& text)> OnPreviewPaused;
 
-    // How often the host's frame and project are looked at while idle.
+    // How often the host's frame and project are looked at while idle, and
+    // how soon a frame just seen is looked at again before it is followed.
     static constexpr uint32_t kWatchIntervalMs = 250;
+    static constexpr uint32_t kConfirmIntervalMs = 100;
 
     // The service the remap uses now: the perceptual one, the one handed in,
     // or the portable one.

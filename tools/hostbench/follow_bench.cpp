@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +43,43 @@ double CpuMs(HANDLE process) {
     return ms(kernel) + ms(user);
 }
 
+// Under Wine GetProcessTimes of another process gives the caller's own
+// times, so the stand-in's are read from the system's process table (the
+// Unix root is drive Z:): user and system clock ticks (100 a second) of the
+// process whose command line names hostsim.exe; -1 when there is none.
+double StandInCpuMs() {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    double ms = -1;
+    do {
+        const std::string pid = found.cFileName;
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream command("Z:\\proc\\" + pid + "\\cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+        if (line.find("hostsim.exe") == std::string::npos)
+            continue;
+        std::ifstream stat("Z:\\proc\\" + pid + "\\stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14 || i == 15)
+                ticks += std::stod(field);
+        }
+        ms = 10.0 * ticks;
+        break;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ms;
+}
+
 size_t LinesIn(const std::string& path) {
     std::ifstream in(path);
     size_t lines = 0;
@@ -56,7 +95,7 @@ bool Pump(IEventLoop& loop, double ms, const std::function<bool()>& done = nullp
     while (NowMs() < until) {
         if (done && done())
             return true;
-        loop.WaitForMessage(5);
+        loop.WaitForMessage(done ? 5 : 100);
         loop.ProcessMessages();
     }
     return done == nullptr;
@@ -93,13 +132,10 @@ bool MeasureIdle(const std::string& log) {
     THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --log=" + log);
     if (!host.IsReady())
         return false;
-    DWORD hostId = 0;
-    GetWindowThreadProcessId(host.Window(), &hostId);
-    const HANDLE hostProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, hostId);
     TWin32Platform windows("follow_bench");
     IEventLoop& loop = *windows.Platform().EventLoop;
     TLoaded loaded;
-    if (!hostProcess || !Load(windows.Platform(), loaded))
+    if (!Load(windows.Platform(), loaded))
         return false;
     struct TIdle {
         double Commands = 0, OwnCpu = 0, HostCpu = 0;
@@ -107,12 +143,12 @@ bool MeasureIdle(const std::string& log) {
     // The same seconds of the message loop, before and after the watch starts.
     const auto measure = [&] {
         const size_t commands = LinesIn(log);
-        const double own = CpuMs(GetCurrentProcess()), other = CpuMs(hostProcess);
+        const double own = CpuMs(GetCurrentProcess()), other = StandInCpuMs();
         Pump(loop, 1000.0 * kIdleSeconds);
         TIdle idle;
         idle.Commands = static_cast<double>(LinesIn(log) - commands) / kIdleSeconds;
         idle.OwnCpu = (CpuMs(GetCurrentProcess()) - own) / kIdleSeconds;
-        idle.HostCpu = (CpuMs(hostProcess) - other) / kIdleSeconds;
+        idle.HostCpu = (StandInCpuMs() - other) / kIdleSeconds;
         return idle;
     };
     const TIdle before = measure();
@@ -120,7 +156,6 @@ bool MeasureIdle(const std::string& log) {
     loaded.session.Preview();
     Pump(loop, 500);
     const TIdle watching = measure();
-    CloseHandle(hostProcess);
     const auto print = [](const char* label, const TIdle& idle) {
         std::printf("idle, %s: %.1f commands/s, processor %.2f ms/s in the plugin, %.2f ms/s in the stand-in\n",
                     label, idle.Commands, idle.OwnCpu, idle.HostCpu);
