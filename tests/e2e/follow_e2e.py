@@ -19,7 +19,6 @@ missing.
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import time
@@ -27,7 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (EDIT_TAB, HOST_TITLE, MOVE_BUTTON, PLUGIN_TITLE, RANGE_BUTTON, WINE,  # noqa: E402
                          Failure, PluginWindow, click, driver_main, log, moved_palette, read_bmp, read_frame,
-                         start_pair, wait_exit, windows_path, xdo)
+                         start_pair, wait_exit, windows_path, write_bmp, xdo)
 
 FRAMES = 5
 WIDTH, HEIGHT, BAND = 64, 48, 4  # twelve bands of four rows
@@ -48,15 +47,6 @@ def palette(frame, own):
     return colors
 
 
-def write_bmp(path, colors, rows):
-    """An 8-bit bottom-up BMP of WIDTH x HEIGHT (WIDTH is a multiple of 4)."""
-    pixels = b"".join(bytes(row) for row in reversed(rows))
-    offset = 14 + 40 + 1024
-    with open(path, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
-        f.write(struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 0, len(pixels), 2835, 2835, 256, 0))
-        f.write(b"".join(bytes((b, g, r, 0)) for r, g, b in colors))
-        f.write(pixels)
 
 
 def rows_of(frame):

@@ -17,14 +17,14 @@ missing.
 
 import math
 import os
-import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, log, oklab, press_ok,  # noqa: E402
-                         read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history, windows_path, xdo)
+                         read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history, windows_path,
+                         write_bmp, xdo)
 
 MERGE_TITLE = "Merge similar colors"
 WIDTH, HEIGHT, BAND = 64, 48, 4  # twelve bands of four rows
@@ -55,15 +55,6 @@ def palette():
     return colors
 
 
-def write_bmp(path, colors, rows):
-    """An 8-bit bottom-up BMP of WIDTH x HEIGHT (WIDTH is a multiple of 4)."""
-    pixels = b"".join(bytes(row) for row in reversed(rows))
-    offset = 14 + 40 + 1024
-    with open(path, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
-        f.write(struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 0, len(pixels), 2835, 2835, 256, 0))
-        f.write(b"".join(bytes((b, g, r, 0)) for r, g, b in colors))
-        f.write(pixels)
 
 
 def frame_rows(bands):

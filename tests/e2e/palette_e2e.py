@@ -94,6 +94,19 @@ def read_bmp(path):
     return width, abs(height), palette, rows
 
 
+def write_bmp(path, colors, rows):
+    """An 8-bit bottom-up BMP of the rows given, top down (the width a
+    multiple of 4), with the colours as (r, g, b)."""
+    width, height = len(rows[0]), len(rows)
+    pixels = b"".join(bytes(row) for row in reversed(rows))
+    offset = 14 + 40 + 1024
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
+        f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 2835, 2835, 256, 0))
+        f.write(b"".join(bytes((b, g, r, 0)) for r, g, b in colors))
+        f.write(pixels)
+
+
 def moved_palette(palette, first, last, offset):
     """The move mode's result: the block lands at its destination and the other
     colours close up around it in their old order."""
