@@ -276,8 +276,8 @@ TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
         }
         return lines;
     };
-    const std::vector<std::vector<std::string>> settings = {
-        {"a", "b"}, {"a", "b", "c"}, {"a", "x"}, {"y"}, {}, {"a", "b"}, {"a", "b"}};
+    const std::vector<std::vector<std::string>> settings = {{"a", "b"}, {"a", "b", "c"}, {"a", "x"}, {"y"},
+                                                            {},         {"a", "b"},      {"a", "b"}};
     for (const std::vector<std::string>& lines : settings) {
         form.list.SetItems(lines);
         form.list.SetItemIndex(static_cast<int>(lines.size()) - 1);
@@ -380,7 +380,8 @@ TEST_F(Win32FormWindowTest, Screenshots) {
     // The progress bar covers the strip from x = 120 on; the text ends before.
     const HWND status = Of(form.status);
     const int strip = form.status.Height();
-    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(255, 255, 255)), 40) << "no white text in the status strip";
+    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(255, 255, 255)), 40)
+        << "no white text in the status strip";
     EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(0, 0x80, 0x80)), 110 * strip / 2)
         << "the status strip is not teal";
 
@@ -393,8 +394,10 @@ TEST_F(Win32FormWindowTest, Screenshots) {
     above = below;
     below.top = sheet.bottom;
     above.bottom = sheet.top;
-    EXPECT_EQ(shot.Count(pages, below, RGB(255, 0, 0)), 100) << "the first tab's red icon is not below the sheet";
-    EXPECT_EQ(shot.Count(pages, below, RGB(0, 0xA0, 0)), 100) << "the second tab's green icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, below, RGB(255, 0, 0)), 100)
+        << "the first tab's red icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, below, RGB(0, 0xA0, 0)), 100)
+        << "the second tab's green icon is not below the sheet";
     EXPECT_EQ(shot.Count(pages, above, RGB(0, 0xA0, 0)), 0) << "a tab icon above the sheet";
 
     form.pages.SetActivePageIndex(1);
@@ -406,8 +409,9 @@ TEST_F(Win32FormWindowTest, Screenshots) {
 
 namespace {
 
-// A dialog gets its window when shown; a click on its button ends the modal
-// loop, which runs on the program's message queue, timers included.
+// A dialog gets its window when shown, its owner disabled before its show
+// handler runs; a click on its button ends the modal loop, which runs on the
+// program's message queue, timers included.
 TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
     TScopedUiEnvironment ui(Win32UiEnvironment());
     TWin32EventLoop loop;
@@ -435,9 +439,14 @@ TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
         ownerDisabled = !IsWindowEnabled(TWin32FormWindow::HandleOf(owner));
         PostMessageA(TWin32FormWindow::HandleOf(ok), BM_CLICK, 0, 0);
     };
-    dialog->OnShow = [&] { timer.SetEnabled(true); };
+    bool ownerDisabledAtShow = false;
+    dialog->OnShow = [&] {
+        ownerDisabledAtShow = !IsWindowEnabled(TWin32FormWindow::HandleOf(owner));
+        timer.SetEnabled(true);
+    };
     EXPECT_EQ(dialog->ShowModal(), TModalResult::Ok);
     EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(ownerDisabledAtShow) << "the show handler may let a click queued for the owner run";
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(TWin32FormWindow::HandleOf(owner)));
     EXPECT_FALSE(IsWindowVisible(TWin32FormWindow::HandleOf(*dialog)));

@@ -133,11 +133,25 @@ int TWin32FormWindow::DeviceOuterHeight(int units) const {
     return Scale().Length(units - insets.top - insets.bottom) + m_frame.top + m_frame.bottom;
 }
 
+std::optional<TBounds> TWin32FormWindow::ScreenRect() const {
+    RECT r;
+    if (!m_window || !GetWindowRect(m_window.Get(), &r))
+        return std::nullopt;
+    return TBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void TWin32FormWindow::FormHidden() {
+    for (auto& peer : m_peers)
+        if (!peer->Gone())
+            peer->FormHidden();
+}
+
+// The form's own font follows too, as every control's does.
 void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
     m_form.SetScale(TUiScale(dpi));
     SetFrame(m_style, m_exStyle);
     for (auto& peer : m_peers)
-        if (!peer->Gone() && &peer->Control() != &m_form)
+        if (!peer->Gone())
             peer->Rescaled();
     if (suggested) {
         SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top,
