@@ -57,7 +57,6 @@ public:
                               r.right - r.left, r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr),
                               static_cast<TWin32Peer*>(this)));
         form.SetPeer(this);
-        SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font(form.Font())), FALSE);
     }
 
 protected:
@@ -73,9 +72,6 @@ protected:
             SetWindowPos(Handle(), nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
-
-    // Only the form's font: the window's place is the form window's to set.
-    void Rescaled() override { ApplyFont(); }
 
     void Show(bool visible) override {
         ShowWindow(Handle(), visible ? SW_SHOWNORMAL : SW_HIDE);

@@ -300,6 +300,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (TUiScale(LOWORD(wParam)) != form.Scale())
             peer->Owner().Rescale(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GETFONT: // a window of our own class keeps no font of its own
+        return reinterpret_cast<LRESULT>(peer->Owner().FormFont());
     case WM_SETFOCUS:
         if (TControl* focused = form.FocusedControl())
             if (HWND h = TWin32FormWindow::HandleOf(*focused))

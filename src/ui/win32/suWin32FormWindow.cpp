@@ -146,12 +146,15 @@ void TWin32FormWindow::FormHidden() {
             peer->FormHidden();
 }
 
-// The form's own font follows too, as every control's does.
+HFONT TWin32FormWindow::FormFont() {
+    return m_fonts.For(m_form.Font(), Scale());
+}
+
 void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
     m_form.SetScale(TUiScale(dpi));
     SetFrame(m_style, m_exStyle);
     for (auto& peer : m_peers)
-        if (!peer->Gone())
+        if (!peer->Gone() && &peer->Control() != &m_form)
             peer->Rescaled();
     if (suggested) {
         SetWindowPos(m_window.Get(), nullptr, suggested->left, suggested->top,

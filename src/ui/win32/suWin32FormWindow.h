@@ -54,6 +54,9 @@ public:
     // The form was hidden: its fields forget their carets, selections and
     // undo, as newly made ones have none.
     void FormHidden();
+    // The form's own font at the scale it now shows at, which is what its
+    // window answers when asked for its font.
+    HFONT FormFont();
 
 private:
     friend class TWin32Peer;
