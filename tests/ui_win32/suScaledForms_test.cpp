@@ -558,6 +558,23 @@ TEST(ScaledDialogs, MergeSimilarColors) {
         ui, dialog, [&] { return dialog.ShowModal(); }, "merge_dialog");
 }
 
+// A drop-down list much narrower than its lines opens as wide as the widest
+// of them, at every scale, whatever the font draws.
+TEST(ScaledDialogs, ADropDownListOpensAsWideAsItsWidestLine) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    const int dpi = SessionDpi();
+    TForm form;
+    form.SetClientSize(200, 120);
+    TComboBox box(&form);
+    box.SetBounds(10, 10, 60, 21);
+    box.SetItems({"2-2-2", "A line much wider than its box (8-8-8)", "3-3-2"});
+    box.SetItemIndex(0);
+    form.Show();
+    Pump(200);
+    ExpectLaidOut(form, "a narrow drop-down list at " + std::to_string(dpi) + " dpi");
+    form.Hide();
+}
+
 // The setup program's window, with a long path in its field.
 TEST(ScaledDialogs, Installer) {
     TScopedUiEnvironment ui(Win32UiEnvironment());
