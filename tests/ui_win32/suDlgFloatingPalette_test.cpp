@@ -50,10 +50,8 @@ TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
         MapWindowPoints(nullptr, pages, reinterpret_cast<POINT*>(&sheet), 2);
         below.top = sheet.bottom;
         // The first tab's icon: a red, a green and a blue dot.
-        EXPECT_GT(shot.Count(pages, below, RGB(0xE0, 0, 0)), 20)
-            << names[page] << ": no tab icon below the sheet";
-        EXPECT_GT(shot.Count(pages, below, RGB(0, 0, 0xE0)), 20)
-            << names[page] << ": no tab icon below the sheet";
+        EXPECT_GT(shot.Count(pages, below, RGB(0xE0, 0, 0)), 20) << names[page] << ": no tab icon below the sheet";
+        EXPECT_GT(shot.Count(pages, below, RGB(0, 0, 0xE0)), 20) << names[page] << ": no tab icon below the sheet";
     }
 
     // The grid and the status strip, as the last screenshot shows them.
@@ -61,15 +59,13 @@ TEST(DlgFloatingPaletteWindow, ScreenshotOfEachTab) {
     const HWND cells = TWin32FormWindow::HandleOf(form.PaintboxPalette);
     for (int cell : {0x00, 0x37, 0xA5, 0xFF}) {
         const int column = cell % 16, row = cell / 16;
-        EXPECT_EQ(ColorText(shot.At(cells, (2 * column + 1) * grid.Width() / 32,
-                                    (2 * row + 1) * grid.Height() / 32)),
+        EXPECT_EQ(ColorText(shot.At(cells, (2 * column + 1) * grid.Width() / 32, (2 * row + 1) * grid.Height() / 32)),
                   ColorText(RGB(column * 17, row * 17, 0x80)))
             << "cell " << cell;
     }
     const HWND details = TWin32FormWindow::HandleOf(form.lblColorDetails);
     const RECT strip{0, 0, form.lblColorDetails.Width(), form.lblColorDetails.Height()};
-    EXPECT_GT(shot.Count(details, strip, RGB(255, 255, 255)), 100)
-        << "no white text in the colour details strip";
+    EXPECT_GT(shot.Count(details, strip, RGB(255, 255, 255)), 100) << "no white text in the colour details strip";
     EXPECT_GT(shot.Count(details, strip, RGB(0, 0x80, 0x80)), strip.right * strip.bottom / 3)
         << "the colour details strip is not teal";
     form.SetBounds(60, 60, 320, 360);

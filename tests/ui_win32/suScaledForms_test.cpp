@@ -1,9 +1,10 @@
 // Every form on the screen at the scale this Wine session runs at (its
 // LogPixels; tests/ui_win32/run_scaled.sh runs these once per scale, each in
 // a fresh session): no caption cut off, no line of a drop-down list cut off,
-// no two controls overlapping, every grid cell one colour edge to edge. The main window also takes a change
-// of scale sent to it as the system sends it when a window moves to another monitor. Screenshots go to
-// screenshots/dpiN/.
+// no two controls overlapping, every grid cell one colour edge to edge. The
+// main window also takes a change of scale sent to it as the system sends it
+// when a window moves to another monitor, and a dialog made ahead opens at
+// the scale of its owner's screen. Screenshots go to screenshots/dpiN/.
 
 #ifndef WINVER
 #define WINVER 0x0A00

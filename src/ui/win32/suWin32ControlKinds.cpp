@@ -264,9 +264,9 @@ public:
 protected:
     void Created(HWND parent) override {
         TEditPeer::Created(parent);
-        m_updown.Reset(CreateWindowExA(0, UPDOWN_CLASSA, nullptr,
-                                       (Control().Visible() ? WS_VISIBLE : 0) | WS_CHILD, 0, 0, 0, 0, parent,
-                                       nullptr, GetModuleHandleA(nullptr), nullptr));
+        m_updown.Reset(
+            CreateWindowExA(0, UPDOWN_CLASSA, nullptr, (Control().Visible() ? WS_VISIBLE : 0) | WS_CHILD, 0,
+                            0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr));
         BindPeer(m_updown.Get(), this);
         // Every step is refused (see Notify), so the arrows stay mid-range and
         // both keep reporting at the ends of the model's range, which limits.
@@ -536,8 +536,7 @@ public:
             DefWindowProcA(Handle(), WM_SETREDRAW, FALSE, 0);
             Model().TabSelectedByUser(TabCtrl_GetCurSel(Handle()));
             DefWindowProcA(Handle(), WM_SETREDRAW, TRUE, 0);
-            RedrawWindow(Handle(), nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             result = 0;
             return true;
         }

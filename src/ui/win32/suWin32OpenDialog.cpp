@@ -37,9 +37,8 @@ std::vector<char> NameBuffer(const std::string& suggested) {
 
 // The settings the open and the save dialog share; the chosen name and
 // filter come back in fileName and filterIndex when the user confirms.
-bool RunFileDialog(BOOL(WINAPI* show)(LPOPENFILENAMEA), const std::string& title,
-                   const std::string& filterText, const std::string& defaultExt, DWORD flags,
-                   std::string& fileName, int& filterIndex) {
+bool RunFileDialog(BOOL(WINAPI* show)(LPOPENFILENAMEA), const std::string& title, const std::string& filterText,
+                   const std::string& defaultExt, DWORD flags, std::string& fileName, int& filterIndex) {
     const std::string filter = SystemFilter(filterText);
     std::vector<char> name = NameBuffer(fileName);
 
@@ -71,8 +70,8 @@ bool ExecuteWin32OpenDialog(TOpenDialog& dialog) {
     if (dialog.HideReadOnly)
         flags |= OFN_HIDEREADONLY;
     int filterIndex = 1;
-    return RunFileDialog(GetOpenFileNameA, dialog.Title, dialog.Filter, dialog.DefaultExt, flags,
-                         dialog.FileName, filterIndex);
+    return RunFileDialog(GetOpenFileNameA, dialog.Title, dialog.Filter, dialog.DefaultExt, flags, dialog.FileName,
+                         filterIndex);
 }
 
 // The system asks before an existing file is replaced when OverwritePrompt is
@@ -83,6 +82,6 @@ bool ExecuteWin32SaveDialog(TSaveDialog& dialog) {
         flags |= OFN_OVERWRITEPROMPT;
     if (dialog.HideReadOnly)
         flags |= OFN_HIDEREADONLY;
-    return RunFileDialog(GetSaveFileNameA, dialog.Title, dialog.Filter, dialog.DefaultExt, flags,
-                         dialog.FileName, dialog.FilterIndex);
+    return RunFileDialog(GetSaveFileNameA, dialog.Title, dialog.Filter, dialog.DefaultExt, flags, dialog.FileName,
+                         dialog.FilterIndex);
 }
