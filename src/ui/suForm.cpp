@@ -161,8 +161,25 @@ void TForm::WindowSizedByUser(int width, int height) {
     ApplyClientSize(width, height, true);
 }
 
+TPoint CentredOnOwner(const TBounds& ownerPixels, const TUiScale& scale, int width, int height) {
+    const int left = ownerPixels.left + (ownerPixels.width - scale.Length(width)) / 2;
+    const int top = ownerPixels.top + (ownerPixels.height - scale.Length(height)) / 2;
+    return {scale.Units(left), scale.Units(top)};
+}
+
+TBounds TForm::ScreenRect() const {
+    if (m_window)
+        if (const std::optional<TBounds> rect = m_window->ScreenRect())
+            return *rect;
+    return Scale().Device(Bounds());
+}
+
 // Placing only moves the form: one designed by its client size keeps that
-// size through a later change of its frame.
+// size through a later change of its frame. Positions in units are only
+// comparable at one scale, and the owner may show on a screen of another
+// scale than the one this form was laid out at: a form centred on its owner
+// is centred in screen pixels and takes the scale of its owner's screen,
+// where it opens.
 void TForm::PlaceForShow() {
     int left = Left();
     int top = Top();
@@ -172,8 +189,15 @@ void TForm::PlaceForShow() {
         left = (screen.x - Width()) / 2;
         top = (screen.y - Height()) / 2;
     } else if (m_position == TFormPosition::OwnerFormCenter) {
-        left = m_owner->Left() + (m_owner->Width() - Width()) / 2;
-        top = m_owner->Top() + (m_owner->Height() - Height()) / 2;
+        const TUiScale scale = m_owner->Scale();
+        if (scale != Scale()) {
+            if (m_window)
+                m_window->Rescale(scale);
+            SetScale(scale);
+        }
+        const TPoint place = CentredOnOwner(m_owner->ScreenRect(), scale, Width(), Height());
+        left = place.x;
+        top = place.y;
     }
     if (left != Left() || top != Top()) {
         const bool keepClientSize = m_keepClientSize;
@@ -204,8 +228,31 @@ void TForm::Hide() {
     if (!Visible())
         return;
     SetVisible(false);
+    ForgetInput();
     if (OnHide)
         OnHide();
+}
+
+namespace {
+
+void ClearSelections(TControl& control) {
+    if (control.Kind() == TControlKind::Edit || control.Kind() == TControlKind::SpinEdit)
+        static_cast<TEdit&>(control).ClearSelection();
+    for (TControl* child : control.Children())
+        ClearSelections(*child);
+}
+
+} // namespace
+
+// A form made once and shown again must not come back with the focus, the
+// selection or the typing of its last showing: the keys of the new showing
+// would go to a field the user did not choose, and that field's exit handler
+// would run for input of the last one. No exit handler runs here, as none runs
+// when a form is freed; the window forgets its fields' carets and undo with
+// the hiding.
+void TForm::ForgetInput() {
+    m_focused = nullptr;
+    ClearSelections(*this);
 }
 
 bool TForm::CloseQuery() {
@@ -220,8 +267,12 @@ bool TForm::CloseQuery() {
 TModalResult TForm::ShowModal() {
     m_modalResult = TModalResult::None;
     m_modal = true;
-    Show();
+    // The show handler may let waiting messages run: by then the owner takes
+    // no input, so a click already queued for it cannot change what the form
+    // is opening on.
+    PrepareWindow();
     Notify(TChange::Modal);
+    Show();
     if (const TUiEnvironment::TModalHook& hook = TUiEnvironment::Current().ModalHook)
         hook(*this);
     IEventLoop* loop = EventLoop();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,38 @@ struct TFrameInsets {
 };
 
 // What a backend puts on the screen for one form; the form owns it from its
-// first showing on.
+// first showing on. A window that does not say where it is on the screen is
+// taken to be where the form's bounds put it.
 class IFormWindow {
 public:
     virtual ~IFormWindow() = default;
+    // The window's rectangle on the screen, in pixels.
+    virtual std::optional<TBounds> ScreenRect() const { return std::nullopt; }
+    // Lays the form out anew at the scale of the screen it is to show on.
+    virtual void Rescale(const TUiScale& /*scale*/) {}
 };
+
+// Where a form width × height units large goes to be centred on its owner's
+// window, whose rectangle on the screen is ownerPixels: in units of the
+// scale of the owner's screen, where the form shows at that scale. Centred
+// to the pixel but for the half unit a place in units may be off by.
+TPoint CentredOnOwner(const TBounds& ownerPixels, const TUiScale& scale, int width, int height);
 
 // A top-level window: its bounds are the window's on the screen, its children sit
 // in its client area. It owns the focus and routes keys: KeyDown and KeyPress go to
 // the form first when it previews keys, then to the focused control, then to the
 // shortcuts of its action lists, Tab, Enter (default button) and Esc (cancel
 // button), and say whether the key was used. OnShow runs each time it becomes
-// visible. ShowModal turns the event loop until a modal result is set and the close
-// query agrees; Close ends a modal form with Cancel, else runs OnClose and hides
-// (a main form then ends the event loop). Its window comes from the current
-// environment's window factory at the first showing (none: headless), where
-// its modal hook also gets a modal form; ScreenSize is the environment's.
-// Without its system menu the caption has no buttons, the close box included.
+// visible; a hidden form keeps no focus and no selection, so that each showing
+// starts as a newly made form would. ShowModal keeps the owner from input
+// before the form shows, then turns the event loop until a modal result is set
+// and the close query agrees; Close ends a modal form with Cancel, else runs
+// OnClose and hides (a main form then ends the event loop). Its window comes
+// from the current environment's window factory at the first showing (none:
+// headless), where its modal hook also gets a modal form; ScreenSize is the
+// environment's. A form centred on its owner shows at the scale of its owner's
+// screen. Without its system menu the caption has no buttons, the close box
+// included.
 class TForm : public TControl {
 public:
     explicit TForm(TForm* owner = nullptr);
@@ -136,6 +152,9 @@ public:
     // pixels change size.
     TUiScale Scale() const;
     void SetScale(const TUiScale& scale);
+    // The window's rectangle on the screen in pixels: the backend's where it
+    // knows it, else the bounds at the form's scale.
+    TBounds ScreenRect() const;
     IFormWindow* Window() const { return m_window.get(); }
     // Makes the backend's window, hidden, ahead of the first showing, which
     // then costs only the drawing.
@@ -146,6 +165,7 @@ private:
 
     void ApplyClientSize(int width, int height, bool fromUser);
     void PlaceForShow();
+    void ForgetInput();
     bool CloseQuery();
     TButton* FindButton(bool wantDefault) const;
     void ForgetControl(TControl* control);

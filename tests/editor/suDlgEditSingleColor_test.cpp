@@ -65,9 +65,14 @@ protected:
 
     TModalResult Edit(const std::function<void(TDlgEditSingleColor&)>& work, int index = kEntry) {
         dialog = std::make_unique<TDlgEditSingleColor>(&owner, updateTimer);
-        dialog->EditIndex = index;
-        ui->ModalHook = [&](TForm&) { work(*dialog); };
-        return dialog->ShowModal();
+        return Show(*dialog, work, index);
+    }
+
+    TModalResult Show(TDlgEditSingleColor& d, const std::function<void(TDlgEditSingleColor&)>& work,
+                      int index = kEntry) {
+        d.EditIndex = index;
+        ui->ModalHook = [&](TForm&) { work(d); };
+        return d.ShowModal();
     }
 
     void SetDepth(int bits) { palette.RedBits = palette.GreenBits = palette.BlueBits = bits; }
@@ -505,6 +510,99 @@ TEST_F(DlgEditSingleColor, EveryWayOfCancellingRestoresTheEntry) {
             loop.RunFor(300);
             EXPECT_EQ(Text(EntryColor(kEntry)), "100,101,102");
         }
+    }
+}
+
+// How a showing starts: which control has the focus (its place among the
+// dialog's controls, -1 none), which fields have their text selected, what
+// is being edited and whether a channel value is being typed.
+struct TStart {
+    int focused = -1;
+    std::vector<bool> selected;
+    std::string color;
+    bool spinTyping = false;
+    bool operator==(const TStart& o) const {
+        return focused == o.focused && selected == o.selected && color == o.color &&
+               spinTyping == o.spinTyping;
+    }
+};
+
+void Controls(TControl& c, std::vector<TControl*>& out) {
+    for (TControl* child : c.Children()) {
+        out.push_back(child);
+        Controls(*child, out);
+    }
+}
+
+TStart StartOf(TDlgEditSingleColor& d) {
+    std::vector<TControl*> all;
+    Controls(d, all);
+    TStart start;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        if (all[i] == d.FocusedControl())
+            start.focused = i;
+        if (all[i]->Kind() == TControlKind::Edit || all[i]->Kind() == TControlKind::SpinEdit)
+            start.selected.push_back(static_cast<TEdit*>(all[i])->AllSelected());
+    }
+    start.color = Text(d.CurrentColor);
+    start.spinTyping = d.SpinTyping;
+    return start;
+}
+
+// The dialog made once starts each showing as a newly made one does, after
+// a showing that ended with the web code field focused and its text
+// selected, or with a value half typed into a channel field: nothing is
+// focused, so hex digits and Up and Down change nothing, and leaving the
+// field of the last showing runs no handler of it.
+TEST_F(DlgEditSingleColor, EveryShowingStartsAsANewlyMadeDialog) {
+    SetDepth(5);
+    palette.SetRGB(kEntry, 100, 101, 102);
+    TStart fresh;
+    Edit([&](TDlgEditSingleColor& d) {
+        fresh = StartOf(d);
+        d.CancelBtn.Click();
+    });
+    EXPECT_EQ(fresh.focused, -1);
+    EXPECT_EQ(fresh.color, "98,98,98");
+
+    const std::vector<std::pair<std::string, std::function<void(TDlgEditSingleColor&)>>> lastShowings = {
+        {"web code selected, OK",
+         [](TDlgEditSingleColor& d) {
+             Retype(d, d.EditRGB, "646566");
+             d.EditRGB.SelectAll();
+             d.OKBtn.Click();
+         }},
+        {"channel value half typed, Esc",
+         [](TDlgEditSingleColor& d) {
+             Type(d, d.RSpin, "\b\b7");
+             EXPECT_TRUE(d.SpinTyping);
+             EXPECT_TRUE(d.KeyDown(kKeyEscape, {}));
+         }},
+        {"Tab to the green field, close box",
+         [](TDlgEditSingleColor& d) {
+             d.RScroll.SetFocus();
+             d.KeyDown(kKeyTab, {});
+             EXPECT_TRUE(d.GSpin.AllSelected());
+             d.Close();
+         }},
+    };
+    for (const auto& [name, use] : lastShowings) {
+        SCOPED_TRACE(name);
+        TDlgEditSingleColor reused(&owner, updateTimer);
+        palette.SetRGB(kEntry, 100, 101, 102);
+        Show(reused, use);
+        palette.SetRGB(kEntry, 100, 101, 102);
+        Show(reused, [&](TDlgEditSingleColor& d) {
+            EXPECT_TRUE(StartOf(d) == fresh);
+            EXPECT_FALSE(d.KeyDown(kKeyUp, {}));
+            EXPECT_FALSE(d.KeyDown(kKeyDown, {}));
+            d.KeyPress('A');
+            d.OKBtn.SetFocus();
+            EXPECT_EQ(Text(d.CurrentColor), "98,98,98");
+            EXPECT_EQ(d.EditRGB.Text(), "626262");
+            d.CancelBtn.Click();
+        });
+        EXPECT_EQ(Text(EntryColor(kEntry)), "100,101,102");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -673,6 +674,89 @@ TEST(Form, TheRealFrameKeepsTheSizeTheAuthorGave) {
         EXPECT_EQ(f->ClientHeight(), 163);
         EXPECT_EQ(f->Width(), 279);
     }
+}
+
+// A dialog centred on its owner is centred in screen pixels, at the scale of
+// the owner's screen, wherever that screen lies: a 283 × 300 unit dialog at
+// 96 dpi and at 192 dpi, on the primary screen, on a screen to its right and
+// on one left of it. Its place in units at that scale lands within half a
+// unit of the centre.
+TEST(Form, ADialogIsCentredOnItsOwnerInScreenPixels) {
+    const struct {
+        int dpi;
+        TBounds owner;
+    } cases[] = {
+        {96, {100, 80, 420, 500}},     {192, {100, 80, 420, 500}},    {96, {1920, 200, 840, 1000}},
+        {192, {3000, 150, 840, 1000}}, {192, {-1600, -40, 900, 700}}, {144, {2561, 7, 617, 777}},
+    };
+    for (const auto& c : cases) {
+        const TUiScale scale(c.dpi);
+        SCOPED_TRACE("dpi " + std::to_string(c.dpi) + ", owner at " + std::to_string(c.owner.left));
+        const TPoint place = CentredOnOwner(c.owner, scale, 283, 300);
+        const int width = scale.Length(283);
+        const int height = scale.Length(300);
+        const int gapLeft = scale.Edge(place.x) - c.owner.left;
+        const int gapRight = c.owner.left + c.owner.width - (scale.Edge(place.x) + width);
+        const int gapTop = scale.Edge(place.y) - c.owner.top;
+        const int gapBottom = c.owner.top + c.owner.height - (scale.Edge(place.y) + height);
+        const int halfUnit = (c.dpi + 2 * TUiScale::kDesignDpi - 1) / (2 * TUiScale::kDesignDpi);
+        EXPECT_LE(std::abs(gapLeft - gapRight), 1 + 2 * halfUnit) << gapLeft << " " << gapRight;
+        EXPECT_LE(std::abs(gapTop - gapBottom), 1 + 2 * halfUnit) << gapTop << " " << gapBottom;
+    }
+}
+
+// A dialog made at the program's start, at the scale of the primary screen,
+// opens centred on an owner that has since gone to a screen of twice that
+// scale, right of the primary one, and takes that scale; back on the primary
+// screen the next showing takes its scale again.
+TEST(Form, ADialogOpensAtTheScaleOfItsOwnersScreen) {
+    TForm owner;
+    owner.SetBounds(100, 100, 400, 300);
+    TForm dialog(&owner);
+    dialog.SetBorderStyle(TBorderStyle::Dialog);
+    dialog.SetPosition(TFormPosition::OwnerFormCenter);
+    dialog.SetClientSize(200, 100);
+    std::vector<int> resizedAt;
+    dialog.OnResize = [&] { resizedAt.push_back(dialog.Scale().Dpi()); };
+    for (const int dpi : {192, 96}) {
+        SCOPED_TRACE("owner at " + std::to_string(dpi) + " dpi");
+        owner.SetScale(TUiScale(dpi));
+        owner.SetBounds(dpi == 192 ? 700 : 100, 100, 400, 300); // in units of its screen's scale
+        dialog.Show();
+        EXPECT_EQ(dialog.Scale().Dpi(), dpi);
+        const TBounds o = owner.ScreenRect();
+        const TBounds d = dialog.ScreenRect();
+        EXPECT_LE(std::abs((d.left - o.left) - (o.left + o.width - d.left - d.width)), 2);
+        EXPECT_LE(std::abs((d.top - o.top) - (o.top + o.height - d.top - d.height)), 2);
+        EXPECT_EQ(dialog.ClientWidth(), 200);
+        dialog.Hide();
+    }
+    EXPECT_EQ(resizedAt, (std::vector<int>{192, 96}));
+}
+
+// A form hidden and shown again comes back as a newly made one: no control
+// focused, no field's text selected, and the exit handler of the field that
+// had the focus does not run, neither at the hiding nor later.
+TEST(Form, AFormShownAgainStartsWithNothingFocusedOrSelected) {
+    TForm form;
+    TEdit first(&form), second(&form);
+    first.SetText("one");
+    second.SetText("two");
+    int exits = 0;
+    second.OnExit = [&] { ++exits; };
+    form.Show();
+    first.SetFocus();
+    form.KeyDown(kKeyTab, {});
+    ASSERT_TRUE(second.Focused());
+    ASSERT_TRUE(second.AllSelected());
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(form.FocusedControl(), nullptr);
+    EXPECT_FALSE(second.AllSelected());
+    EXPECT_EQ(form.KeyPress('x'), 'x');
+    EXPECT_EQ(second.Text(), "two");
+    first.SetFocus();
+    EXPECT_EQ(exits, 0);
 }
 
 // A panel wider than its scroller scrolls under arrow buttons, which vanish

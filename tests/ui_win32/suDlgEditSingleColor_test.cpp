@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "palette/apRGBPalette.h"
 #include "platform/win32/suWin32EventLoop.h"
@@ -138,6 +139,106 @@ TEST(DlgEditSingleColorWindow, MessagesReachTheHandlersAndTheCloseBoxCancels) {
         EXPECT_EQ(dialog.ShowModal(), TModalResult::Cancel);
         EXPECT_EQ(EntryText(12), "100,101,102");
     }
+}
+
+// What a showing of the dialog starts with in its windows: which control's
+// window has the keyboard focus (its place among the dialog's controls; -1
+// the dialog's own window, -2 another), and each field's selection and undo.
+struct TWindowStart {
+    int focused = -2;
+    std::vector<std::string> fields;
+};
+
+void Controls(const TControl& c, std::vector<const TControl*>& out) {
+    for (const TControl* child : c.Children()) {
+        out.push_back(child);
+        Controls(*child, out);
+    }
+}
+
+TWindowStart WindowStartOf(const TDlgEditSingleColor& d) {
+    std::vector<const TControl*> all;
+    Controls(d, all);
+    TWindowStart start;
+    const HWND focus = GetFocus();
+    if (focus == Of(d))
+        start.focused = -1;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        const HWND window = Of(*all[i]);
+        if (window && window == focus)
+            start.focused = i;
+        if (all[i]->Kind() != TControlKind::Edit && all[i]->Kind() != TControlKind::SpinEdit)
+            continue;
+        DWORD from = 0, to = 0;
+        SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        const bool undo = SendMessageA(window, EM_CANUNDO, 0, 0) != 0;
+        start.fields.push_back(std::to_string(from) + "-" + std::to_string(to) + (undo ? " undo" : ""));
+    }
+    return start;
+}
+
+// The dialog made once, as the main window keeps it, starts its second
+// showing in its windows as a newly made dialog does, although the first
+// ended with the web code field focused, its code typed anew and part of it
+// selected: the field does not get the focus back, and its caret, selection
+// and undo are a new field's. Typed keys then reach no field.
+TEST(DlgEditSingleColorWindow, EveryShowingStartsAsANewlyMadeDialogInItsWindows) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    TRGBPalette palette;
+    TScopedWorkingPalette working(palette);
+    palette.SetRGB(12, 100, 101, 102);
+    TWin32EventLoop loop;
+    TForm owner;
+    owner.SetCaption("Owner");
+    owner.SetEventLoop(&loop);
+    owner.SetBounds(80, 60, 420, 420);
+    owner.Show();
+    TTimer updateTimer(owner);
+
+    TWindowStart fresh;
+    {
+        TDlgEditSingleColor dialog(&owner, updateTimer);
+        dialog.EditIndex = 12;
+        ui->ModalHook = [&](TForm&) {
+            Pump(100);
+            fresh = WindowStartOf(dialog);
+            dialog.CancelBtn.Click();
+        };
+        dialog.ShowModal();
+    }
+    EXPECT_EQ(fresh.focused, -1);
+
+    TDlgEditSingleColor dialog(&owner, updateTimer);
+    dialog.EditIndex = 12;
+    ui->ModalHook = [&](TForm&) {
+        Pump(100);
+        const HWND web = Of(dialog.EditRGB);
+        SetFocus(web);
+        SendMessageA(web, EM_SETSEL, 0, -1);
+        for (const char ch : std::string("646566"))
+            Key(web, static_cast<WPARAM>(ch), ch);
+        SendMessageA(web, EM_SETSEL, 2, 4);
+        ASSERT_EQ(dialog.FocusedControl(), &dialog.EditRGB);
+        ASSERT_NE(SendMessageA(web, EM_CANUNDO, 0, 0), 0);
+        Key(web, VK_RETURN, '\r');
+    };
+    EXPECT_EQ(dialog.ShowModal(), TModalResult::Ok);
+    EXPECT_EQ(EntryText(12), "100,101,102");
+
+    TWindowStart second;
+    ui->ModalHook = [&](TForm&) {
+        Pump(100);
+        second = WindowStartOf(dialog);
+        EXPECT_EQ(dialog.FocusedControl(), nullptr);
+        Key(GetFocus(), '1', '1');
+        char text[16] = {};
+        GetWindowTextA(Of(dialog.EditRGB), text, sizeof text);
+        EXPECT_STREQ(text, "646566");
+        dialog.CancelBtn.Click();
+    };
+    dialog.ShowModal();
+    EXPECT_EQ(second.focused, fresh.focused);
+    EXPECT_EQ(second.fields, fresh.fields);
 }
 
 } // namespace

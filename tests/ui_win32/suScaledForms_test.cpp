@@ -1,9 +1,10 @@
 // Every form on the screen at the scale this Wine session runs at (its
 // LogPixels; tests/ui_win32/run_scaled.sh runs these once per scale, each in
-// a fresh session): no caption cut off, no two controls overlapping, every
-// grid cell one colour edge to edge. The main window also takes a change of
-// scale sent to it as the system sends it when a window moves to another
-// monitor. Screenshots go to screenshots/dpiN/.
+// a fresh session): no caption cut off, no line of a drop-down list cut off,
+// no two controls overlapping, every grid cell one colour edge to edge. The
+// main window also takes a change of scale sent to it as the system sends it
+// when a window moves to another monitor, and a dialog made ahead opens at
+// the scale of its owner's screen. Screenshots go to screenshots/dpiN/.
 
 #ifndef WINVER
 #define WINVER 0x0A00
@@ -29,6 +30,7 @@
 #include "platform/fake/suFakeFileSystem.h"
 #include "platform/fake/suFakeMessageBox.h"
 #include "ui/suButtons.h"
+#include "ui/suComboBox.h"
 #include "ui/suStdControls.h"
 #include "ui/suTimer.h"
 #include "ui/win32/suWin32Dpi.h"
@@ -121,6 +123,8 @@ private:
                 continue;
             shown.push_back(child);
             CheckCaption(*child, window);
+            if (child->Kind() == TControlKind::ComboBox)
+                CheckListItems(static_cast<const TComboBox&>(*child), window);
             Walk(*child);
         }
         for (size_t i = 0; i < shown.size(); ++i)
@@ -189,6 +193,30 @@ private:
                                std::to_string(outer.right) + "," + std::to_string(outer.bottom) + " in " +
                                std::to_string(parentClient.right) + "x" +
                                std::to_string(parentClient.bottom));
+    }
+
+    // Each line of a drop-down list fits the open list, as wide as the box's
+    // font draws it, with a pixel to spare on each side: the list is opened
+    // and its client area measured.
+    void CheckListItems(const TComboBox& box, HWND window) {
+        SendMessageA(window, CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(window, &info);
+        RECT list{};
+        GetClientRect(info.hwndList, &list);
+        const bool open = IsWindowVisible(info.hwndList);
+        TWindowDc dc(window);
+        TSelectObject select(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+        for (const std::string& item : box.Items()) {
+            SIZE extent{};
+            GetTextExtentPoint32A(dc.Get(), item.c_str(), static_cast<int>(item.size()), &extent);
+            if (!open || extent.cx + 2 > list.right)
+                m_faults.push_back("list line cut off: " + Describe(box, item) + " needs " +
+                                   std::to_string(extent.cx + 2) + " pixels, its open list has " +
+                                   std::to_string(open ? list.right : 0));
+        }
+        SendMessageA(window, CB_SHOWDROPDOWN, FALSE, 0);
     }
 
     // Two visible siblings may lie apart or one inside the other (a frame
@@ -356,6 +384,7 @@ protected:
 TEST_F(ScaledMainWindow, EachTabAtTheSessionsScale) {
     const int dpi = SessionDpi();
     EXPECT_EQ(form.Scale().Dpi(), dpi);
+    EXPECT_EQ(MonitorDpi(window->Handle()), dpi) << "the monitor's scale, as Windows 8.1 tells it";
     RECT client;
     GetClientRect(window->Handle(), &client);
     EXPECT_EQ(client.right, TUiScale(dpi).Length(form.ClientWidth()));
@@ -400,6 +429,11 @@ TEST_F(ScaledMainWindow, TakesAChangeOfScale) {
             << after.right - after.left << "x" << after.bottom - after.top << " instead of " << suggested.left
             << "," << suggested.top << " " << suggested.right - suggested.left << "x"
             << suggested.bottom - suggested.top;
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window->Handle(), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, TUiScale(target).FontRequestHeight(form.Font().name, form.Font().size))
+            << "the window's own font";
         EXPECT_EQ(form.ClientWidth(), TUiScale(target).Units(clientW));
         EXPECT_EQ(form.ClientHeight(), TUiScale(target).Units(clientH));
         const TPoint surface = form.PaintboxPalette.SurfaceSize();
@@ -448,6 +482,53 @@ TEST(ScaledDialogs, SingleColor) {
         ui, dialog, [&] { return dialog.ShowModal(); }, "single_color");
 }
 
+// The single colour dialog is made ahead, at the scale the program started
+// at; the main window has since gone to a screen of another scale. The
+// dialog opens at that scale, centred on the main window's rectangle on the
+// screen, and laid out as at any scale.
+TEST(ScaledDialogs, SingleColorOpensAtItsOwnersScaleCentredOnIt) {
+    TRGBPalette palette;
+    TScopedWorkingPalette working(palette);
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    const int dpi = SessionDpi();
+    const int target = dpi == 144 ? 192 : 144;
+    TForm owner;
+    owner.SetBounds(60, 40, 420, 420);
+    owner.Show();
+    TTimer updateTimer(owner);
+    TDlgEditSingleColor dialog(&owner, updateTimer);
+    dialog.PrepareWindow();
+    RECT now;
+    GetWindowRect(Of(owner), &now);
+    const RECT suggested{now.left + 20, now.top + 10, now.left + 20 + (now.right - now.left) * target / dpi,
+                         now.top + 10 + (now.bottom - now.top) * target / dpi};
+    SendMessageA(Of(owner), WM_DPICHANGED, MAKEWPARAM(target, target), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(owner.Scale().Dpi(), target);
+    bool checked = false;
+    ui->ModalHook = [&](TForm&) {
+        Pump(300);
+        EXPECT_EQ(dialog.Scale().Dpi(), target);
+        RECT o, d;
+        GetWindowRect(Of(owner), &o);
+        GetWindowRect(Of(dialog), &d);
+        const int scaleSlack = (target + 95) / 96; // half a unit each side
+        EXPECT_LE(std::abs((d.left - o.left) - (o.right - d.right)), 1 + scaleSlack)
+            << "owner " << o.left << ".." << o.right << ", dialog " << d.left << ".." << d.right;
+        EXPECT_LE(std::abs((d.top - o.top) - (o.bottom - d.bottom)), 1 + scaleSlack)
+            << "owner " << o.top << ".." << o.bottom << ", dialog " << d.top << ".." << d.bottom;
+        RECT client;
+        GetClientRect(Of(dialog), &client);
+        EXPECT_EQ(client.right, TUiScale(target).Length(dialog.ClientWidth()));
+        const std::string name = "single_color_at_" + std::to_string(target);
+        SaveScreenshot(Of(dialog), ShotName(dpi, name));
+        ExpectLaidOut(dialog, name);
+        checked = true;
+        dialog.CancelBtn.Click();
+    };
+    dialog.ShowModal();
+    EXPECT_TRUE(checked);
+}
+
 TEST(ScaledDialogs, ColorChannels) {
     TScopedUiEnvironment ui(Win32UiEnvironment());
     TForm owner;
@@ -476,6 +557,23 @@ TEST(ScaledDialogs, MergeSimilarColors) {
     dialog.ToleranceScrollChange();
     CheckModal(
         ui, dialog, [&] { return dialog.ShowModal(); }, "merge_dialog");
+}
+
+// A drop-down list much narrower than its lines opens as wide as the widest
+// of them, at every scale, whatever the font draws.
+TEST(ScaledDialogs, ADropDownListOpensAsWideAsItsWidestLine) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    const int dpi = SessionDpi();
+    TForm form;
+    form.SetClientSize(200, 120);
+    TComboBox box(&form);
+    box.SetBounds(10, 10, 60, 21);
+    box.SetItems({"2-2-2", "A line much wider than its box (8-8-8)", "3-3-2"});
+    box.SetItemIndex(0);
+    form.Show();
+    Pump(200);
+    ExpectLaidOut(form, "a narrow drop-down list at " + std::to_string(dpi) + " dpi");
+    form.Hide();
 }
 
 // The setup program's window, with a long path in its field.

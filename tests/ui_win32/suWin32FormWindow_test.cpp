@@ -406,8 +406,9 @@ TEST_F(Win32FormWindowTest, Screenshots) {
 
 namespace {
 
-// A dialog gets its window when shown; a click on its button ends the modal
-// loop, which runs on the program's message queue, timers included.
+// A dialog gets its window when shown, its owner disabled before its show
+// handler runs; a click on its button ends the modal loop, which runs on the
+// program's message queue, timers included.
 TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
     TScopedUiEnvironment ui(Win32UiEnvironment());
     TWin32EventLoop loop;
@@ -435,9 +436,14 @@ TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
         ownerDisabled = !IsWindowEnabled(TWin32FormWindow::HandleOf(owner));
         PostMessageA(TWin32FormWindow::HandleOf(ok), BM_CLICK, 0, 0);
     };
-    dialog->OnShow = [&] { timer.SetEnabled(true); };
+    bool ownerDisabledAtShow = false;
+    dialog->OnShow = [&] {
+        ownerDisabledAtShow = !IsWindowEnabled(TWin32FormWindow::HandleOf(owner));
+        timer.SetEnabled(true);
+    };
     EXPECT_EQ(dialog->ShowModal(), TModalResult::Ok);
     EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(ownerDisabledAtShow) << "the show handler may let a click queued for the owner run";
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(TWin32FormWindow::HandleOf(owner)));
     EXPECT_FALSE(IsWindowVisible(TWin32FormWindow::HandleOf(*dialog)));

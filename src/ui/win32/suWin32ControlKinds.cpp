@@ -57,7 +57,6 @@ public:
                               r.right - r.left, r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr),
                               static_cast<TWin32Peer*>(this)));
         form.SetPeer(this);
-        SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font(form.Font())), FALSE);
     }
 
 protected:
@@ -78,6 +77,8 @@ protected:
         ShowWindow(Handle(), visible ? SW_SHOWNORMAL : SW_HIDE);
         if (visible)
             UpdateWindow(Handle());
+        else
+            Owner().FormHidden();
     }
 
     // A modal form keeps its owner from taking input until it closes.
@@ -235,6 +236,14 @@ protected:
         TWin32PeerOf::SyncState();
         if (Model().AllSelected())
             SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    }
+    // As a new field: the caret before the first character, the text shown
+    // from its start, nothing to undo.
+    void FormHidden() override {
+        SendMessageA(Handle(), EM_SETSEL, 0, 0);
+        SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
+        SendMessageA(Handle(), EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageA(Handle(), EM_SETMODIFY, FALSE, 0);
     }
 };
 
@@ -473,10 +482,35 @@ protected:
             SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         SyncState();
         Place(); // the open list is as long as the lines, up to a limit
+        FitListWidth();
+    }
+    void ApplyFont() override {
+        TWin32PeerOf::ApplyFont();
+        FitListWidth();
     }
 
 private:
     static constexpr int kOpenLines = 12;
+    static constexpr int kLineMargin = 2; // in units, each side of a line's text
+
+    // The open list is as wide as its widest line as the font draws it, when
+    // the box is narrower: text grows unevenly with the scale, and a line
+    // cut off hides its end, where a name's detail often is.
+    void FitListWidth() {
+        const HWND window = Handle();
+        TWindowDc dc(window);
+        TSelectObject select(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+        int widest = 0;
+        for (const std::string& item : Model().Items()) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc.Get(), item.c_str(), static_cast<int>(item.size()), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        const bool scrolls = static_cast<int>(Model().Items().size()) > kOpenLines;
+        const int width = widest + 2 * Scale().Length(kLineMargin) + 2 * GetSystemMetrics(SM_CXEDGE) +
+                          (scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        SendMessageA(window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+    }
 
     WPARAM m_keptKey = 0;
 };

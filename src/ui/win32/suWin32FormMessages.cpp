@@ -293,9 +293,15 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
             info->ptMaxTrackSize.y = owner.DeviceOuterHeight(c.maxHeight);
         return 0;
     }
-    case WM_DPICHANGED: // the window went to a screen of another scale
-        peer->Owner().Rescale(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    // The window went to a screen of another scale. One already laid out at
+    // that scale (a dialog placed on its owner's screen) keeps its own
+    // rectangle: the suggested one would scale it a second time.
+    case WM_DPICHANGED:
+        if (TUiScale(LOWORD(wParam)) != form.Scale())
+            peer->Owner().Rescale(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GETFONT: // a window of our own class keeps no font of its own
+        return reinterpret_cast<LRESULT>(peer->Owner().FormFont());
     case WM_SETFOCUS:
         if (TControl* focused = form.FocusedControl())
             if (HWND h = TWin32FormWindow::HandleOf(*focused))

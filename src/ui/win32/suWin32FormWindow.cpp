@@ -133,6 +133,23 @@ int TWin32FormWindow::DeviceOuterHeight(int units) const {
     return Scale().Length(units - insets.top - insets.bottom) + m_frame.top + m_frame.bottom;
 }
 
+std::optional<TBounds> TWin32FormWindow::ScreenRect() const {
+    RECT r;
+    if (!m_window || !GetWindowRect(m_window.Get(), &r))
+        return std::nullopt;
+    return TBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void TWin32FormWindow::FormHidden() {
+    for (auto& peer : m_peers)
+        if (!peer->Gone())
+            peer->FormHidden();
+}
+
+HFONT TWin32FormWindow::FormFont() {
+    return m_fonts.For(m_form.Font(), Scale());
+}
+
 void TWin32FormWindow::Rescale(int dpi, const RECT* suggested) {
     m_form.SetScale(TUiScale(dpi));
     SetFrame(m_style, m_exStyle);

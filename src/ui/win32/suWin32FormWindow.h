@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     // suggests, to the nearest whole unit (none: the form's bounds at the
     // new scale).
     void Rescale(int dpi, const RECT* suggested);
+    void Rescale(const TUiScale& scale) override { Rescale(scale.Dpi(), nullptr); }
+    std::optional<TBounds> ScreenRect() const override;
+    // The form was hidden: its fields forget their carets, selections and
+    // undo, as newly made ones have none.
+    void FormHidden();
+    // The form's own font at the scale it now shows at, which is what its
+    // window answers when asked for its font.
+    HFONT FormFont();
 
 private:
     friend class TWin32Peer;

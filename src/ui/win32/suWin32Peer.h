@@ -42,6 +42,9 @@ public:
     virtual void Create(HWND parent);
     // The form now shows at another scale: place, letter and draw anew.
     virtual void Rescaled();
+    // The form was hidden; a kind whose window keeps what the user did in it
+    // (a field's caret) lets go of it.
+    virtual void FormHidden() {}
     TUiScale Scale() const;
 
     TControl& Control() const { return m_control; }
