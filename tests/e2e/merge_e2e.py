@@ -118,9 +118,8 @@ def grid_menu_from_the_end(window, ups, label):
     xdo("mousemove", *window.cell(120))
     time.sleep(0.1)
     xdo("click", 3)
-    # A key sent before the menu takes the keys is lost on a busy machine.
-    time.sleep(1.5)
-    xdo("key", "--delay", "150", *(["Up"] * ups))
+    time.sleep(0.8)
+    xdo("key", *(["Up"] * ups))
     time.sleep(0.3)
     window.session.screenshot(f"menu_{label}")
     xdo("key", "Return")

@@ -72,16 +72,14 @@ def grid_menu(window, downs, submenu_downs=None):
     xdo("mousemove", *window.cell(100))
     time.sleep(0.1)
     xdo("click", 3)
-    # On a busy machine a menu can take a while to take the keys: a key sent
-    # before it does is lost, so each goes after a pause of its own.
-    time.sleep(1.5)
-    xdo("key", "--delay", "150", *(["Down"] * downs))
+    time.sleep(0.8)
+    xdo("key", *(["Down"] * downs))
     time.sleep(0.3)
     if submenu_downs is not None:
         xdo("key", "Right")
-        time.sleep(1.0)
+        time.sleep(0.5)
         if submenu_downs:
-            xdo("key", "--delay", "150", *(["Down"] * submenu_downs))
+            xdo("key", *(["Down"] * submenu_downs))
         time.sleep(0.3)
     window.session.screenshot(f"menu_{downs}_{submenu_downs}")
     xdo("key", "Return")
