@@ -118,7 +118,9 @@ def grid_menu_from_the_end(window, ups, label):
     xdo("mousemove", *window.cell(120))
     time.sleep(0.1)
     xdo("click", 3)
-    time.sleep(0.8)
+    # A key sent before the menu takes the keys is lost: on a busy machine a
+    # menu can take more than a second.
+    time.sleep(2.0)
     xdo("key", *(["Up"] * ups))
     time.sleep(0.3)
     window.session.screenshot(f"menu_{label}")

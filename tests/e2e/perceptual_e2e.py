@@ -72,12 +72,14 @@ def grid_menu(window, downs, submenu_downs=None):
     xdo("mousemove", *window.cell(100))
     time.sleep(0.1)
     xdo("click", 3)
-    time.sleep(0.8)
+    # A key sent before a menu takes the keys is lost: on a busy machine a
+    # menu can take more than a second.
+    time.sleep(2.0)
     xdo("key", *(["Down"] * downs))
     time.sleep(0.3)
     if submenu_downs is not None:
         xdo("key", "Right")
-        time.sleep(0.5)
+        time.sleep(1.0)
         if submenu_downs:
             xdo("key", *(["Down"] * submenu_downs))
         time.sleep(0.3)
