@@ -21,6 +21,10 @@
 //                                        own, says "held", keeps it open MS
 //                                        milliseconds, then closes it; exit 1 when
 //                                        it cannot open it
+//   e2eWindowProbe menus                 every menu on the screen, the innermost
+//                                        first: one line "menu L T W H TOP BOTTOM",
+//                                        TOP and BOTTOM the rows painted in the
+//                                        highlight colour (-1 -1 when no item is)
 //   e2eWindowProbe ramp-oklab R G B R G B COUNT
 //                                        the palette's OKLab ramp of COUNT
 //                                        entries between the two colours: one
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/suPaletteEditDisplay.h"
@@ -219,6 +224,48 @@ int HoldClipboard(int milliseconds) {
     return 0;
 }
 
+// An open menu is a top-level window of the system's menu class, stacked above
+// the menu it came from. Which item is highlighted is read off the screen, in
+// a column inside the menu's frame, so that a driver can tell that a key took.
+BOOL CALLBACK CollectMenu(HWND hwnd, LPARAM param) {
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (IsWindowVisible(hwnd) && std::string(cls) == "#32768")
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+std::pair<int, int> HighlightedRows(const RECT& rect) {
+    const int height = rect.bottom - rect.top;
+    const int x = rect.left + 4;
+    HDC screen = GetDC(nullptr);
+    const COLORREF marks[] = {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENUHILIGHT)};
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const COLORREF pixel = GetPixel(screen, x, rect.top + y);
+        if (pixel == marks[0] || pixel == marks[1]) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return {top, bottom};
+}
+
+int PrintMenus() {
+    std::vector<HWND> menus;
+    EnumWindows(CollectMenu, reinterpret_cast<LPARAM>(&menus));
+    for (HWND menu : menus) {
+        RECT rect{};
+        GetWindowRect(menu, &rect);
+        const auto rows = HighlightedRows(rect);
+        std::printf("menu\t%ld\t%ld\t%ld\t%ld\t%d\t%d\n", rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, rows.first, rows.second);
+    }
+    return 0;
+}
+
 // The same bytes the host stand-in dumps for a received frame: a file header,
 // then the clipboard's device-independent bitmap block.
 int WriteSampleFrame(int frames, int number, const std::string& path) {
@@ -282,6 +329,8 @@ int main(int argc, char** argv) {
         return WriteSampleFrame(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
     if (args.size() == 2 && args[0] == "close")
         return CloseWindow(args[1]);
+    if (args.size() == 1 && args[0] == "menus")
+        return PrintMenus();
     if (args.size() == 2 && args[0] == "hold-clipboard")
         return HoldClipboard(std::atoi(args[1].c_str()));
     if (args.size() == 8 && args[0] == "adjust") {
@@ -299,6 +348,6 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: e2eWindowProbe window TEXT | sample FRAMES N FILE | adjust R G B H S BR C | close TEXT |"
-        " hold-clipboard MS | ramp-oklab R G B R G B COUNT\n");
+        " menus | hold-clipboard MS | ramp-oklab R G B R G B COUNT\n");
     return 2;
 }

@@ -26,8 +26,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (PLUGIN_TITLE, RGB_TAB, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         bottom_control, click, driver_main, log, read_bmp, start_pair, wait_exit, wait_history,
-                         wait_palette, web_color, windows_path, xdo)
+                         bottom_control, click, driver_main, grid_menu, log, read_bmp, start_pair, wait_exit,
+                         wait_history, wait_palette, web_color, windows_path, xdo)
 
 FIRST, LAST = 5, 20  # the range: the end of the first row and the start of the second
 WEB_ENTRY, WEB_CODE = 20, "2B9E5A"  # the sky ramp, used by every frame of the sample
@@ -69,14 +69,7 @@ def run_reopen(session):
     window.drag(FIRST, LAST, [8, 12, 15, 17])
     session.screenshot("selected")
     before = len(session.dumps())
-    xdo("mousemove", *window.cell(100))
-    time.sleep(0.1)
-    xdo("click", 3)  # the grid's menu: Flip, Gray, Invert, ...
-    time.sleep(0.8)
-    session.screenshot("menu")
-    xdo("key", "Down", "Down", "Down")
-    time.sleep(0.3)
-    xdo("key", "Return")
+    grid_menu(window, ["Down"] * 3, "invert")  # the grid's menu: Flip, Gray, Invert, ...
     expected = list(original[2])
     for i in range(FIRST, LAST + 1):
         expected[i] = tuple(255 - c for c in expected[i])

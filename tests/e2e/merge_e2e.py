@@ -22,9 +22,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, log, oklab, press_ok,  # noqa: E402
-                         read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history, windows_path,
-                         write_bmp, xdo)
+from palette_e2e import (HOST_TITLE, WINE, Failure, PluginWindow, driver_main, grid_menu, log, oklab,  # noqa: E402
+                         press_ok, read_bmp, read_frame, start_pair, wait_dialog, wait_exit, wait_history,
+                         windows_path, write_bmp, xdo)
 
 MERGE_TITLE = "Merge similar colors"
 WIDTH, HEIGHT, BAND = 64, 48, 4  # twelve bands of four rows
@@ -112,21 +112,6 @@ def wait_frame(session, before, check, label, timeout=15):
     raise Failure(f"{label}: {problem}")
 
 
-def grid_menu_from_the_end(window, ups, label):
-    """The grid's menu at a free cell; `ups` presses of Up from the top reach
-    the items at its end."""
-    xdo("mousemove", *window.cell(120))
-    time.sleep(0.1)
-    xdo("click", 3)
-    # A key sent before the menu takes the keys is lost: on a busy machine a
-    # menu can take more than a second.
-    time.sleep(2.0)
-    xdo("key", *(["Up"] * ups))
-    time.sleep(0.3)
-    window.session.screenshot(f"menu_{label}")
-    xdo("key", "Return")
-
-
 def run(session):
     session.prepare()
     colors = palette()
@@ -147,7 +132,7 @@ def run(session):
     session.screenshot("loaded")
 
     before = len(session.dumps())
-    grid_menu_from_the_end(window, 2, "merge")
+    grid_menu(window, ["Up"] * 2, "merge", cell=120)
     wait_dialog(session, MERGE_TITLE, "Merge similar colors...")
     time.sleep(0.5)
     session.screenshot("merge_dialog")
@@ -157,7 +142,7 @@ def run(session):
     session.screenshot("merged")
 
     before = len(session.dumps())
-    grid_menu_from_the_end(window, 1, "pack")
+    grid_menu(window, ["Up"], "pack", cell=120)
     wait_history(window, ["..", "Merge similar colors", "Pack used colors"], "the pack")
 
     def packed_preview(frame):

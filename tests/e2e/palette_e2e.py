@@ -292,6 +292,80 @@ def click(x, y, pause=0.3):
     time.sleep(pause)
 
 
+def shown_menus(session):
+    """The menus on the screen, the innermost first: each a dict of its
+    rectangle and the rows painted in the highlight colour."""
+    try:
+        result = subprocess.run([WINE, os.path.join(session.bin, "e2eWindowProbe.exe"), "menus"],
+                                capture_output=True, text=True, timeout=6)
+    except subprocess.TimeoutExpired:
+        return None
+    if result.returncode != 0:
+        return None
+    menus = []
+    for line in result.stdout.splitlines():
+        f = line.split("\t")
+        if f[0] == "menu":
+            menus.append({"rect": tuple(int(v) for v in f[1:5]), "band": (int(f[5]), int(f[6]))})
+    return menus
+
+
+def wait_menus(session, count, what, timeout=10):
+    """The menus once `count` of them are on the screen."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        menus = shown_menus(session)
+        if menus is not None and len(menus) == count:
+            return menus
+        time.sleep(0.1)
+    raise Failure(f"{what}: {count} menus were not shown within {timeout} s")
+
+
+def menu_key(session, key, depth, what):
+    """Presses `key` in the innermost of `depth` open menus and waits until
+    its highlight moves: a key that comes while the menu is still busy is
+    lost, so it is sent again."""
+    before = wait_menus(session, depth, what)[0]["band"]
+    for _ in range(3):
+        xdo("key", key)
+        deadline = time.time() + 3
+        while time.time() < deadline:
+            menus = shown_menus(session)
+            if menus is not None and len(menus) == depth and menus[0]["band"] != before:
+                return
+            time.sleep(0.1)
+    raise Failure(f"{what}: the menu did not take {key}")
+
+
+def choose_from_menu(session, keys, label, submenu_keys=None):
+    """Works a menu just opened: `keys` reach its item, one key at a time,
+    each once the last one shows; with `submenu_keys`, Right opens the
+    item's submenu on its first entry and those keys go on there. Return
+    chooses, and the menus must be gone."""
+    what = f"the menu for {label}"
+    wait_menus(session, 1, what)
+    for key in keys:
+        menu_key(session, key, 1, what)
+    depth = 1
+    if submenu_keys is not None:
+        xdo("key", "Right")
+        wait_menus(session, 2, what)
+        depth = 2
+        for key in submenu_keys:
+            menu_key(session, key, 2, what)
+    session.screenshot(f"menu_{label}")
+    xdo("key", "Return")
+    wait_menus(session, 0, what)
+
+
+def grid_menu(window, keys, label, submenu_keys=None, cell=100):
+    """The grid's menu at a free cell, worked with the keys."""
+    xdo("mousemove", *window.cell(cell))
+    time.sleep(0.1)
+    xdo("click", 3)
+    choose_from_menu(window.session, keys, label, submenu_keys)
+
+
 class PluginWindow:
     """Where things are in the palette window, from a probe of it."""
 
@@ -1058,14 +1132,8 @@ def sort_by_hue(window):
     panel = window.edit_panel()
     if not panel:
         raise Failure("the Edit tab's buttons are not shown")
-    click(panel[0] + 2 + 35, panel[1] + 50 + 10, pause=0.8)  # "Functions..." at (2, 50), 70 x 20
-    window.session.screenshot("menu")
-    xdo("key", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right")
-    time.sleep(0.5)
-    xdo("key", "Down")
-    time.sleep(0.3)
-    window.session.screenshot("menu_sort")
-    xdo("key", "Return")
+    click(panel[0] + 2 + 35, panel[1] + 50 + 10, pause=0.1)  # "Functions..." at (2, 50), 70 x 20
+    choose_from_menu(window.session, ["Down"] * 8, "sort", submenu_keys=["Down"])
 
 
 # ---------------------------------------------------------------- main

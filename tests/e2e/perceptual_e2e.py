@@ -18,12 +18,11 @@ missing.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette_e2e import (EDIT_TAB, RANGE_BUTTON, SAMPLE_FRAMES, WINE, Failure, PluginWindow,  # noqa: E402
-                         click, driver_main, oklab, read_bmp, set_check, start_pair, wait_exit, wait_history,
-                         wait_palette, windows_path, xdo)
+                         click, driver_main, grid_menu, oklab, read_bmp, set_check, start_pair, wait_exit,
+                         wait_history, wait_palette, windows_path)
 
 FIRST, LAST = 224, 239  # a row of the rainbow: its order by lightness is far from its order by hue
 MENU_RAMP_OKLAB = 7  # Down presses to "Ramp OKLab": Flip, Gray, Invert, Blacken, Ramp RGB, Ramp HSV, Ramp OKLab
@@ -66,27 +65,6 @@ def oklab_ramp(session, palette):
     return expected
 
 
-def grid_menu(window, downs, submenu_downs=None):
-    """The grid's menu at a free cell, worked with the keys: `downs` presses
-    reach the item; a submenu opens with Right on its first entry."""
-    xdo("mousemove", *window.cell(100))
-    time.sleep(0.1)
-    xdo("click", 3)
-    # A key sent before a menu takes the keys is lost: on a busy machine a
-    # menu can take more than a second.
-    time.sleep(2.0)
-    xdo("key", *(["Down"] * downs))
-    time.sleep(0.3)
-    if submenu_downs is not None:
-        xdo("key", "Right")
-        time.sleep(1.0)
-        if submenu_downs:
-            xdo("key", *(["Down"] * submenu_downs))
-        time.sleep(0.3)
-    window.session.screenshot(f"menu_{downs}_{submenu_downs}")
-    xdo("key", "Return")
-
-
 def run(session):
     session.prepare()
     original = loaded_frame(session)
@@ -100,14 +78,14 @@ def run(session):
     session.screenshot("selected")
 
     before = len(session.dumps())
-    grid_menu(window, MENU_SORT, SORT_PERCEIVED_LIGHTNESS)
+    grid_menu(window, ["Down"] * MENU_SORT, "sort", ["Down"] * SORT_PERCEIVED_LIGHTNESS)
     sorted_palette = sorted_by_lightness(original[2])
     wait_palette(session, original, sorted_palette, f"Sort by perceived Lightness of {FIRST}..{LAST}", before)
     wait_history(window, ["..", "Sort colors"], "the perceptual sort")
     session.screenshot("sorted")
 
     before = len(session.dumps())
-    grid_menu(window, MENU_RAMP_OKLAB)
+    grid_menu(window, ["Down"] * MENU_RAMP_OKLAB, "ramp")
     ramped = oklab_ramp(session, sorted_palette)
     wait_palette(session, original, ramped, f"Ramp OKLab of {FIRST}..{LAST}", before)
     wait_history(window, ["..", "Sort colors", "Ramp OKLab"], "the OKLab ramp")
