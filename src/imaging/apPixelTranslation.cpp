@@ -136,38 +136,6 @@ __attribute__((target("avx2"))) void TranslateWithShuffles(uint8_t* pixels, size
     TranslateBytes(pixels + i, count - i, table);
 }
 
-// The same on 16 pixels at a time, for processors with byte shuffles and
-// blends (SSSE3, SSE4.1) but without AVX2; the slices here are 16 bytes.
-__attribute__((target("ssse3,sse4.1"), always_inline)) inline __m128i
-LookUpQuarter128(const uint8_t* quarter, __m128i index, __m128i bit4, __m128i bit5) {
-    const __m128i* slice = reinterpret_cast<const __m128i*>(quarter);
-    const __m128i first = _mm_shuffle_epi8(_mm_loadu_si128(slice), index);
-    const __m128i second = _mm_shuffle_epi8(_mm_loadu_si128(slice + 1), index);
-    const __m128i third = _mm_shuffle_epi8(_mm_loadu_si128(slice + 2), index);
-    const __m128i fourth = _mm_shuffle_epi8(_mm_loadu_si128(slice + 3), index);
-    return _mm_blendv_epi8(_mm_blendv_epi8(first, second, bit4), _mm_blendv_epi8(third, fourth, bit4), bit5);
-}
-
-__attribute__((target("ssse3,sse4.1"))) void TranslateWithShuffles128(uint8_t* pixels, size_t count,
-                                                                      const uint8_t* table) {
-    const __m128i lowNibble = _mm_set1_epi8(0x0F);
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const uint8_t* slice = table;
-        // An opaque pointer, so that the slices are loaded here and not hoisted.
-        __asm__("" : "+r"(slice));
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-        const __m128i index = _mm_and_si128(x, lowNibble);
-        const __m128i bit4 = _mm_slli_epi16(x, 3), bit5 = _mm_slli_epi16(x, 2), bit6 = _mm_slli_epi16(x, 1);
-        const __m128i low = _mm_blendv_epi8(LookUpQuarter128(slice, index, bit4, bit5),
-                                            LookUpQuarter128(slice + 64, index, bit4, bit5), bit6);
-        const __m128i high = _mm_blendv_epi8(LookUpQuarter128(slice + 128, index, bit4, bit5),
-                                             LookUpQuarter128(slice + 192, index, bit4, bit5), bit6);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_blendv_epi8(low, high, x));
-    }
-    TranslateBytes(pixels + i, count - i, table);
-}
-
 // Whether the processor (and the system, which must save the wider
 // registers) has the instructions of each vector path.
 bool HasVbmi() {
@@ -177,11 +145,6 @@ bool HasVbmi() {
 
 bool HasAvx2() {
     static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
-bool HasSse41() {
-    static const bool available = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
     return available;
 }
 
@@ -201,12 +164,6 @@ bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table) {
     return true;
 }
 
-bool TranslateSse41(uint8_t* pixels, size_t count, const uint8_t* table) {
-    if (!HasSse41())
-        return false;
-    TranslateWithShuffles128(pixels, count, table);
-    return true;
-}
 #else
 namespace {
 
@@ -215,10 +172,6 @@ bool HasVbmi() {
 }
 
 bool HasAvx2() {
-    return false;
-}
-
-bool HasSse41() {
     return false;
 }
 
@@ -232,9 +185,6 @@ bool TranslateAvx2(uint8_t*, size_t, const uint8_t*) {
     return false;
 }
 
-bool TranslateSse41(uint8_t*, size_t, const uint8_t*) {
-    return false;
-}
 #endif
 
 namespace {
@@ -260,7 +210,6 @@ const TTranslationPath kTranslationPaths[] = {
     {"pair table, 64-bit words", TranslatePairsBy<uint64_t>, kWords64},
     {"AVX2 shuffles", TranslateAvx2, true},
     {"AVX-512 VBMI permutes", TranslateVbmi, true},
-    {"SSE4.1 shuffles", TranslateSse41, true},
 };
 const size_t kTranslationPathCount = sizeof kTranslationPaths / sizeof kTranslationPaths[0];
 
@@ -271,7 +220,6 @@ const TTranslationPath& ChooseTranslationPath(size_t count) {
     const size_t word = kWords64 ? 1 : 0;
     return HasVbmi()    ? kTranslationPaths[5]
            : HasAvx2()  ? kTranslationPaths[4]
-           : HasSse41() ? kTranslationPaths[6]
                         : kTranslationPaths[(count >= kPairTableThreshold ? 2 : 0) + word];
 }
 

@@ -18,7 +18,6 @@ void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table);
 template <typename Word> void TranslateBytesBy(uint8_t* pixels, size_t count, const uint8_t* table);
 template <typename Word> bool TranslatePairsBy(uint8_t* pixels, size_t count, const uint8_t* table);
 bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table);
-bool TranslateSse41(uint8_t* pixels, size_t count, const uint8_t* table);
 bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table);
 
 // The target's scalar loops.
