@@ -12,6 +12,7 @@
 #include "imaging/apFrameBitmap8.h"
 #include "imaging/apNearestColorIndex.h"
 #include "imaging/suBitmapStatistics.h"
+#include "palette/apColorCycles.h"
 #include "palette/apPaletteFiles.h"
 #include "platform/suPlatform.h"
 #include "ui/suAction.h"
@@ -383,6 +384,14 @@ public:
     // holds no text (a preview push replaces the clipboard).
     uint32_t KeptColor = 0;
     bool HasKeptColor = false;
+
+    // ---- Colour cycling
+    // The cycles of the edited palette; they move with the entries that edits
+    // and history steps move. Editing the list is not a history step.
+    TColorCycles Cycles;
+    // The animation's file name as the host gives it (GETCURRENTFILENAME),
+    // "none" for one never saved, empty until read.
+    std::string AnimationFileName;
 
     // ---- Host link: start-up, project load, usage count, settings, and the
     //      handlers that hand preview, commit and close to the host session
