@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/suDlgColorCycling.h"
 #include "editor/suDlgEditSingleColor.h"
 #include "editor/suPaletteWindowGlyphs.h"
 #include "palette/apColorGroups.h"
@@ -66,6 +67,7 @@ TDlgFloatingPalette::TDlgFloatingPalette() {
     BindEvents();
     PageControlModes.SetActivePage(&TabSheetRGB);
     EditSingleColor = [this](int index) { return RunSingleColorDialog(index); };
+    Display.Cycles = &Cycles;
 }
 
 TDlgFloatingPalette::~TDlgFloatingPalette() = default;
@@ -350,6 +352,8 @@ void TDlgFloatingPalette::SetUpActions() {
          0},
         {ActionMergeSimilarColors, "Merge similar colors...", "", 0},
         {ActionPackUsedColors, "Pack used colors", "", 0},
+        {ActionColorCycling, "Color cycling...",
+         "Let ranges of colors rotate, live in Quelmar, and write them into the animation's frames", 0},
     };
     for (const TActionRow& row : actionRows) {
         row.action.SetCaption(row.caption);
@@ -377,6 +381,7 @@ void TDlgFloatingPalette::SetUpMenus() {
     for (TAction* a : {&ActionSortByBrightness, &ActionSortByHue, &ActionSortBySaturation, &ActionSortByColor,
                        &ActionSortByPopularity, &ActionSortByPerceivedLightness, &ActionSortByPerceivedHue})
         sort.Add("", a);
+    PopupMenuColorEdit.Add("", &ActionColorCycling);
     PopupMenuColorEdit.AddSeparator();
     PopupMenuColorEdit.Add("", &ActionSelectAll);
     PopupMenuColorEdit.Add("", &ActionSelectNone);
@@ -553,6 +558,7 @@ void TDlgFloatingPalette::BindEvents() {
         {&ActionRemapPerceptual, &TDlgFloatingPalette::ActionRemapPerceptualExecute},
         {&ActionMergeSimilarColors, &TDlgFloatingPalette::ActionMergeSimilarColorsExecute},
         {&ActionPackUsedColors, &TDlgFloatingPalette::ActionPackUsedColorsExecute},
+        {&ActionColorCycling, &TDlgFloatingPalette::ActionColorCyclingExecute},
     };
     for (const auto& [action, handler] : actions)
         action->OnExecute = [this, handler = handler] { (this->*handler)(); };

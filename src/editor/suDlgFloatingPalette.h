@@ -32,6 +32,7 @@
 // size and follow the window through their alignment and anchors.
 class TColorPaletteOperation;
 class TDlgEditSingleColor;
+class TDlgColorCycling;
 
 class TDlgFloatingPalette : public TForm {
 public:
@@ -175,6 +176,7 @@ public:
     TAction ActionRemapPerceptual{ActionListColorEdit};
     TAction ActionMergeSimilarColors{ActionListColorEdit};
     TAction ActionPackUsedColors{ActionListColorEdit};
+    TAction ActionColorCycling{ActionListColorEdit};
 
     TPopupMenu PopupMenuColorEdit{*this};
     TPopupMenu PopupMenuContrast{*this};
@@ -274,6 +276,7 @@ public:
     void ActionRemapPerceptualExecute();
     void ActionMergeSimilarColorsExecute();
     void ActionPackUsedColorsExecute();
+    void ActionColorCyclingExecute();
 
     // The focused colour and the RGB/HSB/web controls that follow it, the
     // contrast tab's bars (suDlgFloatingPaletteColor.cpp).
@@ -385,10 +388,24 @@ public:
     uint32_t KeptColor = 0;
     bool HasKeptColor = false;
 
-    // ---- Colour cycling
+    // ---- Colour cycling (suDlgFloatingPaletteCycles.cpp)
     // The cycles of the edited palette; they move with the entries that edits
     // and history steps move. Editing the list is not a history step.
     TColorCycles Cycles;
+    // Moves the pixel redirects and the cycles with the entries that the step
+    // recorded last moved (map as FollowIndexMap takes it); the step keeps the
+    // cycles' move for its undo.
+    void FollowMovedEntries(const IndexMap& map, bool clearSources);
+    void FollowCycles(const IndexMap& map, bool clearSources);
+    // Play runs the cycles by the clock in the grid and in the host, each
+    // step pushed where the preview goes, with "Preview" ticked or not; Stop
+    // shows and pushes the edited palette again (unless the window is about
+    // to write or restore the frame itself).
+    void PlayCycles();
+    void StopCycles(bool pushEdit = true);
+    bool CyclesPlaying() const { return m_cyclesPlaying; }
+    void CyclesChanged();
+    TDlgColorCycling* ColorCyclingDialog() const { return m_cyclingDialog.get(); }
     // The animation's file name as the host gives it (GETCURRENTFILENAME),
     // "none" for one never saved, empty until read.
     std::string AnimationFileName;
@@ -490,7 +507,16 @@ private:
     void SetUpMenus();
     void BindEvents();
 
-    // Declared last, so it goes before the controls and the window it is
+    void CycleStep();
+    int64_t CycleClock() const;
+    // The step RecordOperation made last, while its handler runs.
+    TColorPaletteOperation* m_recordedStep = nullptr;
+    bool m_cyclesPlaying = false;
+    uint64_t m_cyclesStartMs = 0;
+    IEventLoop::TTimerId m_cycleTimer = 0;
+
+    // Declared last, so they go before the controls and the window they are
     // owned by.
     std::unique_ptr<TDlgEditSingleColor> m_singleColorDialog;
+    std::unique_ptr<TDlgColorCycling> m_cyclingDialog;
 };

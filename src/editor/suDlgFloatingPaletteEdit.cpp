@@ -72,6 +72,7 @@ bool TDlgFloatingPalette::IsLinearRange() const {
 TColorPaletteOperation& TDlgFloatingPalette::RecordOperation(const char* name) {
     TColorPaletteOperation& step = CurrentProject->History->NewOperation<TColorPaletteOperation>(name);
     step.RecordState(WorkingPalette, &Statistics, &Display);
+    m_recordedStep = &step;
     return step;
 }
 
@@ -479,7 +480,7 @@ void TDlgFloatingPalette::btnOkCEClick() {
     RefreshHistoryList();
 
     Statistics.ApplyMapping(map, Display.ShownPalette, moveMode == TPaletteEditDisplay::kMoveAndBlacken);
-    FollowIndexMap(WorkingPalette->Redirects, map, moveMode == TPaletteEditDisplay::kMoveAndBlacken);
+    FollowMovedEntries(map, moveMode == TPaletteEditDisplay::kMoveAndBlacken);
     Display.ApplyMove();
 
     WorkingPalette->SetPalette(Display.ShownPalette.Entries());
@@ -558,7 +559,7 @@ void TDlgFloatingPalette::ActionFlipColorsExecute() {
         else
             WorkingPalette->FlipSelection(Display.GetSelectionFlags(), 16, map);
         Statistics.ApplyMapping(map, *WorkingPalette, false);
-        FollowIndexMap(WorkingPalette->Redirects, map, false);
+        FollowMovedEntries(map, false);
     });
 }
 
@@ -614,7 +615,7 @@ void TDlgFloatingPalette::SortBy(SortKind kind) {
     WorkingPalette->SortColors(range ? Display.SelectionStart : -1, range ? Display.SelectionEnd : -1,
                                Display.GetSelectionFlags(), kind, counts, map);
     Statistics.ApplyMapping(map, *WorkingPalette, false);
-    FollowIndexMap(WorkingPalette->Redirects, map, false);
+    FollowMovedEntries(map, false);
     RefreshHistoryList();
     RefreshPaletteGrid();
     StartUpdateTimer();

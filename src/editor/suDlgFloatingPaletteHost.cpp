@@ -1,4 +1,5 @@
 #include "editor/suDlgFloatingPalette.h"
+#include "editor/suDlgColorCycling.h"
 
 #include <string>
 
@@ -285,6 +286,7 @@ bool TDlgFloatingPalette::CommitFrame() {
 // A pending drag operation is applied first, so OK commits what the grid
 // shows. A refused final push keeps the window open with the edits.
 void TDlgFloatingPalette::btnOverallOkClick() {
+    StopCycles(false);
     if (PutOffClose(TModalResult::Ok))
         return;
     if (btnOkCE.Visible())
@@ -352,6 +354,7 @@ void TDlgFloatingPalette::btnOverallCancelClick() {
 // The settings are written first, and a failed write does not stop the close,
 // so the host still gets its frame back.
 void TDlgFloatingPalette::FormClose(TCloseAction& action) {
+    StopCycles(false);
     if (m_walkRunning) {
         m_walkStopAsked = true;
         action = TCloseAction::None;
@@ -362,8 +365,12 @@ void TDlgFloatingPalette::FormClose(TCloseAction& action) {
         return;
     }
     SaveSettings();
-    if (ModalResult() != TModalResult::Ok && !Session.RestoreLoadedFrame())
+    if (ModalResult() != TModalResult::Ok && !Session.RestoreLoadedFrame()) {
         action = TCloseAction::None;
+        return;
+    }
+    if (m_cyclingDialog)
+        m_cyclingDialog->Hide();
 }
 
 // OK, Cancel or a close that comes while a preview push waits for the host is

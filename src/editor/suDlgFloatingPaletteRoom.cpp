@@ -238,6 +238,13 @@ void TDlgFloatingPalette::ActionMergeSimilarColorsExecute() {
             TColorPaletteOperation& step = RecordOperation("Merge similar colors");
             MergeColorGroups(groups);
             step.KeepMarksLeft();
+            SelectionFlags gone{};
+            for (int i = 0; i < kPaletteEntries; ++i)
+                gone[static_cast<size_t>(i)] = groups.Into[i] >= 0 && groups.Into[i] != i;
+            const TColorCycles before = Cycles;
+            Cycles.LeaveEntries(gone);
+            step.KeepCyclesLeft(before, &Cycles);
+            CyclesChanged();
             RefreshHistoryList();
         }
     }
@@ -281,6 +288,7 @@ void TDlgFloatingPalette::ActionPackUsedColorsExecute() {
         if (map[q] >= 0)
             std::memcpy(entries + q * 4, old + map[q] * 4, 4);
     Statistics.ApplyMapping(map, *WorkingPalette, false);
+    FollowCycles(map, false);
     ShowUsageMarks();
     step.KeepMarksLeft();
     RefreshHistoryList();

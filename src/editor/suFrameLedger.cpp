@@ -147,6 +147,7 @@ bool TFrameLedger::GoTo(int32_t frame) {
 // A refusal names the frame: the host's bare reply ("-1") would tell the
 // user nothing.
 bool TFrameLedger::Fetch(int32_t frame) {
+    m_heldFrame = 0;
     m_error.clear();
     m_wrongFrame = false;
     if (!m_link.FetchFrame()) {
@@ -210,12 +211,14 @@ TFrameWrite TFrameLedger::Write(int32_t frame, const TFrameEdit& edit) {
             return TFrameWrite::Failed;
         m_original.CopyRect(work, WholeFrame(m_original), true);
     }
-    work.SetPalette(edit.Palette, false);
+    work.SetPalette(edit.RemapPalette != nullptr ? edit.RemapPalette : edit.Palette, false);
     if (edit.Remap && edit.NearestIndex != nullptr && !work.remapColors(*edit.NearestIndex, edit.Redirects)) {
         m_remapFailed = true;
         if (edit.StrictRemap)
             return Refuse(kNoRemap);
     }
+    if (edit.RemapPalette != nullptr)
+        work.SetPalette(edit.Palette, false);
     if (edit.SkipUnchanged && PixelsDigest(work) == fetchedPixels && ColorsDigest(work.Palette()) == fetchedColors)
         return TFrameWrite::Unchanged;
     if (newOriginal && !StoreOriginal(frame, entry, fetchedPixels))
@@ -319,11 +322,26 @@ bool TFrameLedger::StoreOriginal(int32_t frame, TEntry& entry, uint64_t pixels) 
     return true;
 }
 
+bool TFrameLedger::Holds(int32_t frame) const {
+    const auto it = m_entries.find(frame);
+    return frame != 0 && frame == m_heldFrame && it != m_entries.end() && it->second.Written &&
+           !it->second.Pending && PixelsDigest(m_link.Frame) == it->second.WrittenPixels;
+}
+
+TFrameWrite TFrameLedger::Recolor(int32_t frame, const uint8_t* palette) {
+    m_remapFailed = false;
+    if (frame == 0 || frame != m_heldFrame)
+        return Refuse("Frame " + std::to_string(frame) + " is not at hand to recolour.");
+    m_link.Frame.SetPalette(palette, false);
+    return Push(frame, m_entries[frame]);
+}
+
 // The host takes the clipboard on whatever frame it shows, so it is asked
 // which one that is once the clipboard holds the frame, and RECEIVEFRAME goes
 // only to the frame meant. From then on the frame counts as written, also
 // when no answer comes.
 TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
+    m_heldFrame = 0;
     m_error.clear();
     m_wrongFrame = false;
     std::string error;
@@ -352,6 +370,7 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
         return TFrameWrite::Failed;
     entry.WrittenPixels = entry.PendingPixels;
     entry.Pending = false;
+    m_heldFrame = frame;
     return TFrameWrite::Written;
 }
 
@@ -394,4 +413,5 @@ void TFrameLedger::Reset() {
     m_entries.clear();
     m_order.clear();
     m_originalOf = 0;
+    m_heldFrame = 0;
 }

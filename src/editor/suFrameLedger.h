@@ -40,6 +40,10 @@ enum class TFrameWrite {
 // left out.
 struct TFrameEdit {
     const uint8_t* Palette = nullptr;
+    // The palette the pixels are remapped for, when it is not the one pushed
+    // (a step of colour cycling shows the edit's pixels under moved colours);
+    // unset, Palette.
+    const uint8_t* RemapPalette = nullptr;
     bool Remap = false;
     INearestColorIndex* NearestIndex = nullptr;
     const int32_t* Redirects = nullptr;
@@ -79,6 +83,13 @@ public:
     // Both need the host to show the frame already.
     TFrameWrite Write(int32_t frame, const TFrameEdit& edit);
     TFrameWrite PutBack(int32_t frame, bool evenIfNotWritten);
+    // Whether the link still holds the pixels last written to the frame,
+    // taken by the host: Recolor can then push them with another palette,
+    // without a fetch or a remap (a step of colour cycling, many a second).
+    // The check that the user did not draw on the frame meanwhile is left to
+    // the next full write.
+    bool Holds(int32_t frame) const;
+    TFrameWrite Recolor(int32_t frame, const uint8_t* palette);
 
     // Frames written and not put back, in the order of their latest write.
     const std::vector<int32_t>& Written() const { return m_order; }
@@ -138,6 +149,8 @@ private:
     int32_t m_originalOf = 0;
     std::vector<uint8_t> m_record;
     std::unordered_set<uint64_t> m_pushedPalettes;
+    // The frame whose written pixels the link's frame holds, 0 for none.
+    int32_t m_heldFrame = 0;
     std::string m_error;
     bool m_remapFailed = false;
     bool m_wrongFrame = false;

@@ -92,7 +92,29 @@ TFrameEdit THostSession::Edit(bool commit) {
     edit.Redirects = m_editRedirects.data();
     edit.StrictRemap = commit;
     edit.SkipUnchanged = commit;
+    if (ShowCycles && !commit) {
+        ShowCycles(m_pushPalette.data());
+        edit.RemapPalette = m_editPalette.data();
+    }
     return edit;
+}
+
+// Without Remap a frame's pixels are its original whatever the palette.
+bool THostSession::WrittenWith(const TFrameEdit& edit) const {
+    if (m_written.Frame != m_previewFrame || m_written.Remap != edit.Remap)
+        return false;
+    if (!edit.Remap)
+        return true;
+    return m_written.NearestIndex == edit.NearestIndex && m_written.Redirects == m_editRedirects &&
+           m_written.Palette == m_editPalette;
+}
+
+void THostSession::RememberWritten(const TFrameEdit& edit) {
+    m_written.Frame = m_previewFrame;
+    m_written.Palette = m_editPalette;
+    m_written.Remap = edit.Remap;
+    m_written.Redirects = m_editRedirects;
+    m_written.NearestIndex = edit.NearestIndex;
 }
 
 // A preview that comes due while a command waits for the host (the wait
@@ -105,7 +127,7 @@ void THostSession::Preview() {
     if (!CurrentProject)
         return;
     StorePreviewPalette();
-    if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
+    if ((IsPreviewOn && !IsPreviewOn() && !ShowCycles && !m_pushEditOwed) || m_closePending || ExitRequested())
         return;
     // The watch counts only while its question waits for the answer: a
     // modal dialog opened inside that wait keeps the watch from returning
@@ -119,10 +141,16 @@ void THostSession::Preview() {
     do {
         m_previewOwed = false;
         CommitFrame();
+        m_pushEditOwed = false;
     } while (m_previewOwed && !m_closePending && !m_hostSilent && !ExitRequested());
     m_previewBusy = false;
     if (m_closePending)
         CarryOutPendingClose();
+}
+
+void THostSession::PushEdit() {
+    m_pushEditOwed = true;
+    Preview();
 }
 
 // The preview goes to the frame the host shows: the open frame, or another
@@ -145,7 +173,14 @@ bool THostSession::CommitFrame() {
     }
     if (Paused())
         return true;
-    const TFrameWrite result = m_ledger->Write(m_previewFrame, Edit(false));
+    const TFrameEdit edit = Edit(false);
+    const bool recolor = ShowCycles && WrittenWith(edit) && m_ledger->Holds(m_previewFrame);
+    const TFrameWrite result =
+        recolor ? m_ledger->Recolor(m_previewFrame, edit.Palette) : m_ledger->Write(m_previewFrame, edit);
+    if (result == TFrameWrite::Written && !recolor)
+        RememberWritten(edit);
+    else if (result != TFrameWrite::Written)
+        m_written.Frame = 0;
     if (m_ledger->RemapFailed())
         m_platform.MessageBox->Show(kNoRemap, TMessageIcon::Error);
     if (result == TFrameWrite::ChangedByUser)

@@ -63,6 +63,9 @@ public:
     void LoadFinished();
 
     void Preview();
+    // Pushes the edit once, also with "Preview" unticked: the host shows the
+    // edited palette again after colour cycling played.
+    void PushEdit();
     bool CommitFrame();
     bool CommitFinalFrame();
     TAnimationCommitOutcome CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
@@ -103,6 +106,12 @@ public:
     // Why nothing is previewed now, for the status line; empty when the
     // preview goes out again.
     std::function<void(const std::string& text)> OnPreviewPaused;
+    // Colour cycling plays while set: every preview, with "Preview" ticked or
+    // not, pushes the palette this makes of the edited one (the cycles at the
+    // clock), over the pixels the edit gives the frame; cycling never
+    // remaps. A step that changes only the palette pushes the pixels the
+    // link holds again, without a fetch.
+    std::function<void(uint8_t* palette)> ShowCycles;
 
     // How often the host's frame and project are looked at while idle, and
     // how soon a frame just seen is looked at again before it is followed.
@@ -117,6 +126,8 @@ private:
     IndexMap Redirects() const;
     void StorePreviewPalette();
     TFrameEdit Edit(bool commit);
+    bool WrittenWith(const TFrameEdit& edit) const;
+    void RememberWritten(const TFrameEdit& edit);
     bool Paused();
     void ShowPause(const std::string& text);
     bool SameProject();
@@ -140,6 +151,7 @@ private:
     bool m_closingPushBusy = false;
     bool m_pushesHeld = true;
     bool m_previewOwed = false;
+    bool m_pushEditOwed = false;
     bool m_hostFrameLost = false;
     int32_t m_editedFrame = 0;
     bool m_watchBusy = false;
@@ -154,6 +166,16 @@ private:
     std::vector<uint8_t> m_editPalette;
     std::vector<uint8_t> m_pushPalette;
     IndexMap m_editRedirects{};
+    // What the preview frame was last written with in full, so a step of the
+    // cycles knows whether its pixels are still the edit's.
+    struct TWrittenEdit {
+        int32_t Frame = 0;
+        std::vector<uint8_t> Palette;
+        bool Remap = false;
+        IndexMap Redirects{};
+        const INearestColorIndex* NearestIndex = nullptr;
+    };
+    TWrittenEdit m_written;
     bool m_hostSilent = false;
     bool m_closePending = false;
     std::function<void()> m_pendingClose;

@@ -70,10 +70,28 @@ void TPaletteEditDisplay::Redraw() {
     }
 
     const uint8_t* entries = ShownPalette.Entries();
+    uint8_t cycled[kPaletteBytes];
+    if (Cycles != nullptr && CycleClockMs >= 0) {
+        Cycles->ShowAt(CycleClockMs, entries, cycled);
+        entries = cycled;
+    }
     for (int i = 0; i < kPaletteEntries; ++i) {
         const int r = i / kGridSide;
         const int k = i % kGridSide;
         Image.FillRect(xs[k], ys[r], xs[k + 1], ys[r + 1], EntryPixel(entries, i));
+    }
+
+    // A cycled entry: a small white corner at its top right, edged in black.
+    if (Cycles != nullptr && !Cycles->Empty()) {
+        const int side = std::max(2, RoundEven(std::min(cw, ch) / 4));
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            if (Cycles->CycleOf(i) < 0)
+                continue;
+            const int x1 = xs[i % kGridSide + 1];
+            const int y0 = ys[i / kGridSide];
+            Image.FillRect(x1 - side - 1, y0, x1, y0 + side + 1, kBlack);
+            Image.FillRect(x1 - side, y0, x1, y0 + side, kWhite);
+        }
     }
 
     if (DisplayOptions & kShowMarked) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "history/hiSelectionHolder.h"
+#include "palette/apColorCycles.h"
 #include "palette/apRGBPalette.h"
 #include "ui/suPixelImage.h"
 
@@ -88,6 +89,10 @@ public:
     int32_t BrightnessOffset = 0;
     int32_t SaturationOffset = 0;
     int32_t ContrastOffset = 0;
+    // The colour cycles, whose entries get a mark in a corner; while they
+    // play (CycleClockMs 0 or more) the grid shows them at that time.
+    const TColorCycles* Cycles = nullptr;
+    int64_t CycleClockMs = -1;
 
 private:
     void BuildShownPalette();

@@ -111,6 +111,14 @@ void TColorPaletteOperation::KeepMarksLeft() {
     m_marksLeft = true;
 }
 
+void TColorPaletteOperation::KeepCyclesLeft(const TColorCycles& before, TColorCycles* cycles) {
+    if (!m_recorded || cycles == nullptr || before == *cycles)
+        return;
+    Cycles = cycles;
+    CyclesBefore = before;
+    CyclesAfter = *cycles;
+}
+
 // The after-state is taken at every undo, so the next redo returns to exactly what
 // this undo left. The selection is only touched when the grid is in the mode it was
 // recorded in: cells saved in one mode mean nothing in another.
@@ -131,6 +139,8 @@ bool TColorPaletteOperation::Undo() {
     PutRedirects(RedirectsBefore, *Palette);
     if (m_marksLeft)
         SwapMarks(*Display, MarksAfter, MarksBefore);
+    if (Cycles != nullptr && *Cycles == CyclesAfter)
+        *Cycles = CyclesBefore;
     m_undone = true;
     return true;
 }
@@ -147,6 +157,8 @@ bool TColorPaletteOperation::Redo() {
     PutStatistics(StatisticsAfter, *Statistics);
     if (m_marksLeft)
         SwapMarks(*Display, MarksBefore, MarksAfter);
+    if (Cycles != nullptr && *Cycles == CyclesBefore)
+        *Cycles = CyclesAfter;
     if (ModeAtUndo == SelectionBefore.SelectionMode)
         Display->RestoreSelection(SelectionAfter);
     return true;

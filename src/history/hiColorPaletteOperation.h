@@ -2,6 +2,7 @@
 
 #include "hiProcessedOperation.h"
 #include "hiSelectionHolder.h"
+#include "palette/apColorCycles.h"
 #include "palette/apRGBPalette.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@ class TBitmapStatistics;
 // A recorded palette change: full snapshots of the palette entries, the usage
 // statistics, the grid selection, the channel depth and the pixel redirects
 // from before the change and, once undone, from after it, and the grid's
-// unused marks when the change set them. Undo and Redo put those snapshots
-// back.
+// unused marks when the change set them, and the colour cycles when the
+// change moved them. Undo and Redo put those snapshots back.
 class TColorPaletteOperation : public TProcessedOperation {
 public:
     struct TStatisticsSnapshot {
@@ -46,6 +47,12 @@ public:
     // only while the grid still shows what the other left (marks the user
     // showed or hid since are the user's).
     void KeepMarksLeft();
+    // Called by a step that moved colour cycles with their entries, once it
+    // has, with the cycles as they were before it and the cycles themselves:
+    // undo puts back the earlier ones and redo the later ones, each only while
+    // the cycles are still what the other left (a cycle added or changed since
+    // is the user's, and editing the list is no step of its own).
+    void KeepCyclesLeft(const TColorCycles& before, TColorCycles* cycles);
     bool Undo() override;
     bool Redo() override;
 
@@ -66,6 +73,9 @@ public:
     TRedirectSnapshot RedirectsAfter = {};
     TMarksSnapshot MarksBefore = {};
     TMarksSnapshot MarksAfter = {};
+    TColorCycles* Cycles = nullptr;
+    TColorCycles CyclesBefore;
+    TColorCycles CyclesAfter;
 
 private:
     bool m_recorded = false;

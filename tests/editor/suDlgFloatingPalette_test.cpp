@@ -70,6 +70,7 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "Ramp HSV",
                                            "Ramp OKLab",
                                            "Sort",
+                                           "Color cycling...",
                                            "-",
                                            "Select all",
                                            "Select none",
@@ -87,17 +88,17 @@ TEST(DlgFloatingPalette, StartStateOfButtonsActionsAndMenus) {
                                            "Merge similar colors...",
                                            "Pack used colors"};
     EXPECT_EQ(Captions(form.PopupMenuColorEdit.Items()), edit);
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[19]->ShortCutText(), "Ctrl+O");
-    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[20]->ShortCutText(), "Ctrl+S");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[20]->ShortCutText(), "Ctrl+O");
+    EXPECT_EQ(form.PopupMenuColorEdit.Items().Items()[21]->ShortCutText(), "Ctrl+S");
     // The item shows its action's check mark, and is off until an animation
     // whose frames share one palette is loaded.
-    const TMenuItem& allFrames = *form.PopupMenuColorEdit.Items().Items()[16];
+    const TMenuItem& allFrames = *form.PopupMenuColorEdit.Items().Items()[17];
     EXPECT_TRUE(allFrames.Checked());
     EXPECT_FALSE(allFrames.Enabled());
     form.ActionApplyToAllFrames.SetChecked(false);
     EXPECT_FALSE(allFrames.Checked());
     form.ActionApplyToAllFrames.SetChecked(true);
-    const TMenuItem& perceptual = *form.PopupMenuColorEdit.Items().Items()[17];
+    const TMenuItem& perceptual = *form.PopupMenuColorEdit.Items().Items()[18];
     EXPECT_FALSE(perceptual.Checked());
     EXPECT_TRUE(perceptual.Enabled());
     const std::vector<std::string> sort = {"Sort by Brightness",   "Sort by Hue",
