@@ -78,6 +78,31 @@ void SwapMarks(ISelectionHolder& display, const TColorPaletteOperation::TMarksSn
         display.SetMarkedColors(MarksOf(to));
 }
 
+bool SameEntries(const TColorCycles& a, const TColorCycles& b) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (a.Cycles()[static_cast<size_t>(i)].Entries != b.Cycles()[static_cast<size_t>(i)].Entries)
+            return false;
+    return true;
+}
+
+// Puts the entries of `to` back while the cycles still stand on the entries
+// of `expected`; a rate, direction or tick changed since is kept.
+void PutCycles(TColorCycles& cycles, const TColorCycles& expected, const TColorCycles& to) {
+    if (!SameEntries(cycles, expected))
+        return;
+    TColorCycles result = to;
+    if (result.Count() == cycles.Count())
+        for (int i = 0; i < cycles.Count(); ++i) {
+            const TColorCycle& now = cycles.Cycles()[static_cast<size_t>(i)];
+            result.SetRateQuarters(i, now.RateQuarters);
+            result.SetDirection(i, now.Direction);
+            result.SetOn(i, now.On);
+        }
+    cycles = result;
+}
+
 } // namespace
 
 TColorPaletteOperation::TColorPaletteOperation(TOperationHistory* history, std::string name)
@@ -139,8 +164,8 @@ bool TColorPaletteOperation::Undo() {
     PutRedirects(RedirectsBefore, *Palette);
     if (m_marksLeft)
         SwapMarks(*Display, MarksAfter, MarksBefore);
-    if (Cycles != nullptr && *Cycles == CyclesAfter)
-        *Cycles = CyclesBefore;
+    if (Cycles != nullptr)
+        PutCycles(*Cycles, CyclesAfter, CyclesBefore);
     m_undone = true;
     return true;
 }
@@ -157,8 +182,8 @@ bool TColorPaletteOperation::Redo() {
     PutStatistics(StatisticsAfter, *Statistics);
     if (m_marksLeft)
         SwapMarks(*Display, MarksBefore, MarksAfter);
-    if (Cycles != nullptr && *Cycles == CyclesBefore)
-        *Cycles = CyclesAfter;
+    if (Cycles != nullptr)
+        PutCycles(*Cycles, CyclesBefore, CyclesAfter);
     if (ModeAtUndo == SelectionBefore.SelectionMode)
         Display->RestoreSelection(SelectionAfter);
     return true;

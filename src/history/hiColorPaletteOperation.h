@@ -49,9 +49,10 @@ public:
     void KeepMarksLeft();
     // Called by a step that moved colour cycles with their entries, once it
     // has, with the cycles as they were before it and the cycles themselves:
-    // undo puts back the earlier ones and redo the later ones, each only while
-    // the cycles are still what the other left (a cycle added or changed since
-    // is the user's, and editing the list is no step of its own).
+    // undo puts back the entries from before and redo the later ones, each
+    // only while the cycles still stand on the entries the other left (a
+    // cycle added or removed since is the user's, and editing the list is no
+    // step of its own); rates, directions and ticks stay as the user set them.
     void KeepCyclesLeft(const TColorCycles& before, TColorCycles* cycles);
     bool Undo() override;
     bool Redo() override;

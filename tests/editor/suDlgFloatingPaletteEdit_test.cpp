@@ -787,3 +787,27 @@ TEST_F(DlgFloatingPaletteEdit, ChannelDialogFirstEndsAPendingDrag) {
 }
 
 } // namespace
+
+// A cycle moves with its colours through a flip and a sort; undo and redo
+// move it back and forth while it stands where the step left it, keeping a
+// rate set meanwhile, and leave alone a list the user changed since.
+TEST_F(DlgFloatingPaletteEdit, CyclesFollowStepsAndTheirUndo) {
+    SelectRange(16, 19);
+    ASSERT_EQ(form->Cycles.Add(form->Display.GetSelectionFlags()), "");
+    const auto entries = [this] { return form->Cycles.Cycles()[0].Entries; };
+    const std::vector<int32_t> ahead = {16, 17, 18, 19}, back = {19, 18, 17, 16};
+
+    form->ActionFlipColors.Execute();
+    EXPECT_EQ(entries(), back);
+    form->Cycles.SetRateQuarters(0, 8);
+    form->ActionUndo.Execute();
+    EXPECT_EQ(entries(), ahead);
+    EXPECT_EQ(form->Cycles.Cycles()[0].RateQuarters, 8);
+    form->ActionRedo.Execute();
+    EXPECT_EQ(entries(), back);
+
+    SelectRange(30, 31);
+    ASSERT_EQ(form->Cycles.Add(form->Display.GetSelectionFlags()), "");
+    form->ActionUndo.Execute();
+    EXPECT_EQ(entries(), back) << "a cycle added since: the list is the user's";
+}
