@@ -65,6 +65,11 @@ bool TAnimationCommit::WriteFrame(int32_t frame) {
     TFrameWrite result = TFrameWrite::Failed;
     TFrameEdit edit = Edit;
     edit.SkipUnchanged = Edit.SkipUnchanged && frame != OpenFrame;
+    IndexMap map{};
+    if (FrameMap) {
+        map = FrameMap(frame);
+        edit.PixelMap = map.data();
+    }
     const bool there = Watched([&] { return m_ledger.GoTo(frame); });
     if (there)
         Watched([&] {

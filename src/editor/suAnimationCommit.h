@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/suFrameLedger.h"
+#include "palette/apRGBPalette.h"
 #include "platform/suPlatform.h"
 
 // The commit of an edited palette to every frame of an animation whose frames
@@ -37,6 +38,9 @@ public:
     int32_t ControlPanelFrame = 1;
     int32_t FrameCount = 1;
     TFrameEdit Edit;
+    // Where each frame's pixels go after the remap (baked colour cycles), by
+    // frame number; unset, they stay.
+    std::function<IndexMap(int32_t frame)> FrameMap;
     std::function<void(int32_t k, int32_t n)> OnProgress;
     std::function<void(int32_t frame)> OnPutBack;
 

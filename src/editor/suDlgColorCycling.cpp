@@ -17,29 +17,29 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
 
     LabelCycles.SetBounds(8, 8, 0, 0);
     LabelCycles.SetCaption("Cycles:");
-    ListBoxCycles.SetBounds(8, 24, 200, 108);
+    ListBoxCycles.SetBounds(8, 24, 184, 108);
     ListBoxCycles.SetHint("The palette's color cycles; pick one to change it");
-    BtnAdd.SetBounds(214, 24, 83, 21);
+    BtnAdd.SetBounds(198, 24, 99, 21);
     BtnAdd.SetCaption("Add from selection");
     BtnAdd.SetHint("Makes a cycle of the entries selected in the grid, in grid order");
-    BtnRemove.SetBounds(214, 50, 83, 21);
+    BtnRemove.SetBounds(198, 50, 99, 21);
     BtnRemove.SetCaption("Remove");
     BtnRemove.SetHint("Removes the picked cycle");
 
     LabelRate.SetBounds(8, 142, 0, 0);
     LabelRate.SetCaption("Rate:");
-    RateScroll.SetBounds(66, 140, 142, 17);
+    RateScroll.SetBounds(66, 140, 126, 17);
     RateScroll.SetRange(kMinCycleRateQuarters, kMaxCycleRateQuarters);
     RateScroll.SetSmallChange(1);
     RateScroll.SetLargeChange(4);
     RateScroll.SetHint("Steps per second, 0.25 to 60");
-    LabelRateValue.SetBounds(214, 142, 0, 0);
+    LabelRateValue.SetBounds(198, 142, 0, 0);
     LabelDirection.SetBounds(8, 166, 0, 0);
     LabelDirection.SetCaption("Direction:");
-    ComboDirection.SetBounds(66, 163, 90, 21);
+    ComboDirection.SetBounds(66, 163, 126, 21);
     ComboDirection.SetItems({"Forward", "Backward", "Ping-pong"});
     ComboDirection.SetHint("Which way the colors move along the cycle's entries");
-    CheckBoxOn.SetBounds(166, 165, 60, 17);
+    CheckBoxOn.SetBounds(198, 165, 60, 17);
     CheckBoxOn.SetCaption("On");
     CheckBoxOn.SetHint("Whether the cycle runs when played and baked");
     LabelMessage.SetAutoSize(false);
@@ -50,6 +50,8 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
     BtnPlay.SetBounds(8, 212, 60, 21);
     BtnPlay.SetCaption("Play");
     BtnPlay.SetHint("Runs the cycles in the grid and in Quelmar");
+    BtnBake.SetBounds(74, 212, 99, 21);
+    BtnBake.SetCaption("Bake into frames...");
     BtnClose.SetBounds(237, 212, 60, 21);
     BtnClose.SetCaption("Close");
     BtnClose.SetCancel(true);
@@ -62,6 +64,7 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
     ComboDirection.OnChange = [this] { ComboDirectionChange(); };
     CheckBoxOn.OnClick = [this] { CheckBoxOnClick(); };
     BtnPlay.OnClick = [this] { BtnPlayClick(); };
+    BtnBake.OnClick = [this] { BtnBakeClick(); };
     BtnClose.OnClick = [this] { Close(); };
 }
 
@@ -110,6 +113,10 @@ void TDlgColorCycling::Refresh() {
                             : "Runs the cycles in the grid and in Quelmar");
     BtnPlay.SetEnabled(playing || count > 0);
     BtnAdd.SetEnabled(count < kMaxColorCycles);
+    const std::string missing = BakeMissing ? BakeMissing() : "Nothing to bake into";
+    BtnBake.SetEnabled(missing.empty());
+    BtnBake.SetHint(missing.empty() ? "Writes the cycles into the animation's frames and ends the edit, as OK does"
+                                    : missing);
 }
 
 // The controls below the list show the picked cycle, and are off without one.
@@ -192,4 +199,9 @@ void TDlgColorCycling::BtnPlayClick() {
     if (OnPlay)
         OnPlay(!(IsPlaying && IsPlaying()));
     Refresh();
+}
+
+void TDlgColorCycling::BtnBakeClick() {
+    if (OnBake)
+        OnBake();
 }

@@ -13,8 +13,8 @@
 
 // The modeless dialog of "Color cycling...": the list of the palette's cycles
 // (entries, rate, direction, on or off), the rate, direction and tick of the
-// one picked in the list, "Add from selection", "Remove", "Play"/"Stop" and
-// "Close". It edits the owner's cycles in place and tells the owner of every
+// one picked in the list, "Add from selection", "Remove", "Play"/"Stop",
+// "Bake into frames..." and "Close". It edits the owner's cycles in place and tells the owner of every
 // change (OnCyclesChange); the owner plays them (OnPlay) and says whether
 // they play (IsPlaying). Editing the list is not a history step.
 class TDlgColorCycling : public TBaseForm {
@@ -37,6 +37,7 @@ public:
     void ComboDirectionChange();
     void CheckBoxOnClick();
     void BtnPlayClick();
+    void BtnBakeClick();
 
     TLabel LabelCycles{this};
     TListBox ListBoxCycles{this};
@@ -51,6 +52,7 @@ public:
     TLabel LabelMessage{this};
     TBevel Bevel1{this};
     TButton BtnPlay{this};
+    TButton BtnBake{this};
     TButton BtnClose{this};
 
     TColorCycles* Cycles = nullptr;
@@ -59,6 +61,9 @@ public:
     std::function<void()> OnCyclesChange;
     std::function<void(bool play)> OnPlay;
     std::function<bool()> IsPlaying;
+    // Why the cycles cannot be baked now ("" when they can), and the bake.
+    std::function<std::string()> BakeMissing;
+    std::function<void()> OnBake;
 
 private:
     void ShowPicked();

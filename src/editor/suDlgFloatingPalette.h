@@ -33,6 +33,7 @@
 class TColorPaletteOperation;
 class TDlgEditSingleColor;
 class TDlgColorCycling;
+class TDlgBakeCycles;
 
 class TDlgFloatingPalette : public TForm {
 public:
@@ -406,6 +407,16 @@ public:
     bool CyclesPlaying() const { return m_cyclesPlaying; }
     void CyclesChanged();
     TDlgColorCycling* ColorCyclingDialog() const { return m_cyclingDialog.get(); }
+    // Why "Bake into frames..." cannot run now, "" when it can: the frames
+    // share one palette, there are several, and a cycle is on.
+    std::string BakeMissing() const;
+    // Asks the frame delay and, once confirmed, ends the edit as OK does
+    // with the cycles written into the frames: frame k moves its pixels to
+    // show the cycles at (k - 1) x the delay. A bake rolled back leaves the
+    // window open as it was.
+    void BakeCycles();
+    // Runs the bake question; the window's own dialog unless replaced (a test's).
+    std::function<TModalResult(TDlgBakeCycles& dialog)> RunBakeDialog;
     // The animation's file name as the host gives it (GETCURRENTFILENAME),
     // "none" for one never saved, empty until read.
     std::string AnimationFileName;
@@ -490,7 +501,7 @@ private:
     void ShowFatalLoadError(const std::string& reason);
     bool PutOffClose(TModalResult result);
     void CarryOutPutOffClose(TModalResult result);
-    void CommitAnimation();
+    void CommitAnimation(std::function<IndexMap(int32_t frame)> frameMap = nullptr);
     void WalkAllFrames(TPluginInterface& walker);
     void MarkPartialUsage();
     bool m_walkRunning = false;

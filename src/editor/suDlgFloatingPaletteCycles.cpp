@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "editor/suDlgBakeCycles.h"
 #include "editor/suDlgColorCycling.h"
 #include "editor/suDlgFloatingPalette.h"
 #include "history/hiColorPaletteOperation.h"
+#include "host/suProjectEntry.h"
 
 void TDlgFloatingPalette::FollowMovedEntries(const IndexMap& map, bool clearSources) {
     FollowIndexMap(WorkingPalette->Redirects, map, clearSources);
@@ -36,6 +38,8 @@ void TDlgFloatingPalette::ActionColorCyclingExecute() {
         };
         dialog.IsPlaying = [this] { return m_cyclesPlaying; };
         dialog.OnClose = [this](TCloseAction&) { StopCycles(); };
+        dialog.BakeMissing = [this] { return BakeMissing(); };
+        dialog.OnBake = [this] { BakeCycles(); };
     }
     m_cyclingDialog->Refresh();
     m_cyclingDialog->Show();
@@ -112,4 +116,41 @@ void TDlgFloatingPalette::StopCycles(bool pushEdit) {
         Session.PushEdit();
     if (m_cyclingDialog)
         m_cyclingDialog->Refresh();
+}
+
+std::string TDlgFloatingPalette::BakeMissing() const {
+    if (!HostPalettesEqual)
+        return "Baking needs an animation whose frames share one palette";
+    if (HostFrameCount < 2)
+        return "Baking needs an animation of more than one frame";
+    const auto& cycles = Cycles.Cycles();
+    if (std::none_of(cycles.begin(), cycles.end(), [](const TColorCycle& c) { return c.On; }))
+        return "Baking needs a cycle that is on";
+    return "";
+}
+
+// The host's delay is only a suggestion: its unit is not stated anywhere the
+// plugin can rely on, so the user confirms it in milliseconds. The pixels
+// move, not the palette, so the frames look cycled on any host.
+void TDlgFloatingPalette::BakeCycles() {
+    if (!BakeMissing().empty() || !CurrentProject || !HostLink)
+        return;
+    StopCycles(false);
+    int32_t hostDelay = 0;
+    if (PreviewBusy() || !HostLink->GetCurrentDelay(hostDelay))
+        hostDelay = 0;
+    TDlgBakeCycles dialog(this, Cycles, HostFrameCount, hostDelay);
+    const TModalResult result = RunBakeDialog ? RunBakeDialog(dialog) : dialog.ShowModal();
+    const int64_t delay = dialog.DelayMs();
+    if (result != TModalResult::Ok || delay <= 0)
+        return;
+    const TColorCycles cycles = Cycles;
+    const auto bake = [this, cycles, delay] {
+        if (btnOkCE.Visible())
+            btnOkCEClick();
+        CommitAnimation([cycles, delay](int32_t frame) { return cycles.BakeMapAt((frame - 1) * delay); });
+    };
+    // A push on its way is answered first, as for OK.
+    if (!Session.PutOffClose(bake))
+        bake();
 }

@@ -317,7 +317,7 @@ void TDlgFloatingPalette::ActionApplyToAllFramesExecute() {
 // commit and roll it back. A commit that did not go through leaves the window
 // open with the edits, unless the host can no longer be reached; then the run
 // ends as after any OK, without pushing anything more.
-void TDlgFloatingPalette::CommitAnimation() {
+void TDlgFloatingPalette::CommitAnimation(std::function<IndexMap(int32_t frame)> frameMap) {
     HoldInput(&btnOverallCancel);
     ProgressBar.SetAlign(TAlign::Right);
     ProgressBar.SetWidth(64);
@@ -327,7 +327,8 @@ void TDlgFloatingPalette::CommitAnimation() {
             lblColorDetails.SetCaption("Saving frame " + std::to_string(k) + " of " + std::to_string(n));
             ShowProgress(k, n);
         },
-        [this](int32_t frame) { lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame)); });
+        [this](int32_t frame) { lblColorDetails.SetCaption("Putting back frame " + std::to_string(frame)); },
+        std::move(frameMap));
     HideProgress();
     FitProgressBar();
     ReleaseInput();

@@ -1,5 +1,7 @@
 #include "editor/suFrameLedger.h"
 
+#include "imaging/apPixelTranslation.h"
+
 #include <algorithm>
 
 #include "host/suDibCodec.h"
@@ -219,6 +221,12 @@ TFrameWrite TFrameLedger::Write(int32_t frame, const TFrameEdit& edit) {
     }
     if (edit.RemapPalette != nullptr)
         work.SetPalette(edit.Palette, false);
+    if (edit.PixelMap != nullptr) {
+        uint8_t table[256];
+        for (int i = 0; i < 256; ++i)
+            table[i] = static_cast<uint8_t>(edit.PixelMap[i] >= 0 && edit.PixelMap[i] < 256 ? edit.PixelMap[i] : i);
+        TranslatePixels(work.PixelData(), static_cast<size_t>(work.PixelCount()), table);
+    }
     if (edit.SkipUnchanged && PixelsDigest(work) == fetchedPixels && ColorsDigest(work.Palette()) == fetchedColors)
         return TFrameWrite::Unchanged;
     if (newOriginal && !StoreOriginal(frame, entry, fetchedPixels))

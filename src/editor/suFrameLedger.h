@@ -44,6 +44,9 @@ struct TFrameEdit {
     // (a step of colour cycling shows the edit's pixels under moved colours);
     // unset, Palette.
     const uint8_t* RemapPalette = nullptr;
+    // Where each pixel index goes after the remap (256 entries, -1: stays),
+    // or none: baked colour cycles move pixels between entries this way.
+    const int32_t* PixelMap = nullptr;
     bool Remap = false;
     INearestColorIndex* NearestIndex = nullptr;
     const int32_t* Redirects = nullptr;

@@ -345,7 +345,8 @@ void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack, const s
 // ledger with its original, so a second OK writes it from that original.
 TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
                                                       std::function<void(int32_t k, int32_t n)> onProgress,
-                                                      std::function<void(int32_t frame)> onPutBack) {
+                                                      std::function<void(int32_t frame)> onPutBack,
+                                                      std::function<IndexMap(int32_t frame)> frameMap) {
     TAnimationCommitOutcome outcome;
     if (!CurrentProject)
         return outcome;
@@ -362,6 +363,7 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.Edit = Edit(true);
     commit.OnProgress = std::move(onProgress);
     commit.OnPutBack = std::move(onPutBack);
+    commit.FrameMap = std::move(frameMap);
     m_closingPushBusy = true;
     m_commitStop = [&commit] { commit.Stop(); };
     outcome.Committed = commit.Run();

@@ -70,7 +70,8 @@ public:
     bool CommitFinalFrame();
     TAnimationCommitOutcome CommitAllFrames(int32_t controlPanelFrame, int32_t frameCount,
                                             std::function<void(int32_t k, int32_t n)> onProgress,
-                                            std::function<void(int32_t frame)> onPutBack = nullptr);
+                                            std::function<void(int32_t frame)> onPutBack = nullptr,
+                                            std::function<IndexMap(int32_t frame)> frameMap = nullptr);
     void StopCommit();
     bool CommitRunning() const { return m_commitStop != nullptr; }
     bool RestoreLoadedFrame();

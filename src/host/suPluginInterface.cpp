@@ -126,6 +126,10 @@ bool TPluginInterface::GetCurrentFileName(std::string& s) {
     return Succeeded;
 }
 
+bool TPluginInterface::GetCurrentDelay(int32_t& n) {
+    return QueryNumber("GETCURRENTDELAY", CurrentDelay, n);
+}
+
 bool TPluginInterface::GotoFrame(int32_t n) {
     SendCommand("GOTOFRAME(" + std::to_string(n) + ")");
     return Succeeded;

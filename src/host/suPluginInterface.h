@@ -31,6 +31,7 @@ public:
     bool GetCurrentFrameNumber(int32_t& n);
     bool GetPalettesEqual(bool& b);
     bool GetCurrentFileName(std::string& s);
+    bool GetCurrentDelay(int32_t& n);
     bool GetCurrentFgColor(int32_t& n);
     bool GetCurrentProject(int32_t& n);
     bool GotoFrame(int32_t n);

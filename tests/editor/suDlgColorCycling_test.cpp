@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/suDlgBakeCycles.h"
 #include "hsFakeHost.h"
 #include "tsWindowOverFakeHost.h"
 
@@ -43,7 +44,7 @@ TEST(DlgColorCyclingLines, NameEntriesRateAndDirection) {
 // pixel of the frames is on the first 32 entries.
 class DlgColorCycling : public TWindowOverFakeHost {
 protected:
-    void Open(bool remap) {
+    void Open(bool remap, int frames = 2) {
         options.ScrollPosition = 1;
         model = std::make_unique<THostModel>(options, clipboard);
         for (int i = 0; i < kPaletteEntries; ++i) {
@@ -54,8 +55,8 @@ protected:
         std::vector<uint8_t> pixels(kWidth * kHeight);
         for (size_t p = 0; p < pixels.size(); ++p)
             pixels[p] = static_cast<uint8_t>(p % 32);
-        model->AddFrame(kWidth, kHeight, pixels.data(), loadedPalette);
-        model->AddFrame(kWidth, kHeight, pixels.data(), loadedPalette);
+        for (int f = 0; f < frames; ++f)
+            model->AddFrame(kWidth, kHeight, pixels.data(), loadedPalette);
         loadedPixels = pixels;
         model->SetCurrentFrame(1);
         host = std::make_unique<TFakeHost>(*model);
@@ -87,8 +88,26 @@ protected:
         return *dialog;
     }
 
-    std::vector<uint8_t> HostPalette() const {
-        const uint8_t* p = model->Frame(1).Palette();
+    // A cycle of 16..19 at 10 steps a second, made in the dialog.
+    TDlgColorCycling& AddCycle() {
+        Select(16, 19);
+        TDlgColorCycling& dialog = OpenDialog();
+        dialog.BtnAdd.Click();
+        EXPECT_EQ(form->Cycles.Count(), 1);
+        return dialog;
+    }
+
+    // The frame's pixels, each as the colour its entry shows.
+    static std::vector<uint8_t> Look(const uint8_t* palette, const uint8_t* pixels) {
+        std::vector<uint8_t> look;
+        for (int p = 0; p < kWidth * kHeight; ++p)
+            look.insert(look.end(), palette + 4 * pixels[p], palette + 4 * pixels[p] + 3);
+        return look;
+    }
+
+    std::vector<uint8_t> HostPalette() const { return HostPaletteOf(1); }
+    std::vector<uint8_t> HostPaletteOf(int32_t frame) const {
+        const uint8_t* p = model->Frame(frame).Palette();
         return {p, p + 1024};
     }
 
@@ -185,6 +204,68 @@ TEST_F(DlgColorCycling, CloseStopsThePlayAndTheDialog) {
     RunFor(300);
     EXPECT_EQ(HostPalette(), std::vector<uint8_t>(loadedPalette, loadedPalette + 1024));
     EXPECT_EQ(form->Cycles.Count(), 1) << "closing keeps the cycles";
+}
+
+// Each baked frame k, shown through the edited palette, looks as the cycles
+// do at (k - 1) x the delay the host answered (100 ms: one step a frame).
+TEST_F(DlgColorCycling, BakeWritesTheCyclesIntoEveryFrameAndCloses) {
+    Open(false, 5);
+    TDlgColorCycling& dialog = AddCycle();
+    ASSERT_TRUE(dialog.BtnBake.Enabled()) << dialog.BtnBake.Hint();
+    std::string offered;
+    form->RunBakeDialog = [&](TDlgBakeCycles& bake) {
+        offered = bake.EditDelay.Text();
+        EXPECT_EQ(bake.LabelRepeat.Caption(),
+                  "The cycles repeat after 4 frames; the animation has 5 frames.");
+        return TModalResult::Ok;
+    };
+    dialog.BtnBake.Click();
+    EXPECT_EQ(offered, "100");
+    EXPECT_EQ(form->ModalResult(), TModalResult::Ok);
+    ASSERT_TRUE(messages.Shown.empty()) << messages.Shown.front().Text;
+    for (int32_t f = 1; f <= 5; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<uint8_t> shown(loadedPalette, loadedPalette + 1024);
+        form->Cycles.ShowAt((f - 1) * 100, shown.data(), shown.data());
+        EXPECT_EQ(HostPaletteOf(f), std::vector<uint8_t>(loadedPalette, loadedPalette + 1024));
+        EXPECT_EQ(Look(model->Frame(f).Palette(), model->Frame(f).PixelData()),
+                  Look(shown.data(), loadedPixels.data()));
+    }
+}
+
+TEST_F(DlgColorCycling, BakeIsOfferedOnlyOverSeveralFramesOfOnePaletteWithACycleOn) {
+    Open(false, 1);
+    TDlgColorCycling& dialog = AddCycle();
+    EXPECT_FALSE(dialog.BtnBake.Enabled());
+    EXPECT_EQ(dialog.BtnBake.Hint(), "Baking needs an animation of more than one frame");
+
+    // The delay must be a whole number of milliseconds.
+    TDlgBakeCycles bake(form.get(), form->Cycles, 3, 0);
+    EXPECT_FALSE(bake.BtnBake.Enabled());
+    bake.EditDelay.TextChangedByUser("40");
+    EXPECT_TRUE(bake.BtnBake.Enabled());
+    EXPECT_EQ(bake.LabelRepeat.Caption(),
+              "The cycles repeat after 10 frames; the animation has 3 frames, so it ends before they come round.");
+    bake.EditDelay.TextChangedByUser("4x");
+    EXPECT_FALSE(bake.BtnBake.Enabled());
+}
+
+// A host that refuses the third frame: every frame written goes back, and the
+// window stays open with the edit and the cycles.
+TEST_F(DlgColorCycling, ARolledBackBakeLeavesTheWindowAsItWas) {
+    options.RefuseOn = "RECEIVEFRAME";
+    options.RefuseOnCount = 3;
+    Open(false, 4);
+    TDlgColorCycling& dialog = AddCycle();
+    form->RunBakeDialog = [](TDlgBakeCycles&) { return TModalResult::Ok; };
+    dialog.BtnBake.Click();
+    EXPECT_EQ(form->ModalResult(), TModalResult::None);
+    EXPECT_EQ(form->Cycles.Count(), 1);
+    EXPECT_FALSE(messages.Shown.empty());
+    for (int32_t f = 1; f <= 4; ++f)
+        EXPECT_EQ(std::vector<uint8_t>(model->Frame(f).PixelData(), model->Frame(f).PixelData() + kWidth * kHeight),
+                  loadedPixels)
+            << "frame " << f;
 }
 
 } // namespace

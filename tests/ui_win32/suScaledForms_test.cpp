@@ -24,6 +24,7 @@
 #include "editor/apDlgModifyColorChannel.h"
 #include "editor/suDlgEditSingleColor.h"
 #include "editor/suDlgFloatingPalette.h"
+#include "editor/suDlgColorCycling.h"
 #include "editor/suDlgMergeSimilarColors.h"
 #include "installer/InstPlugU1.h"
 #include "palette/apRGBPalette.h"
@@ -557,6 +558,35 @@ TEST(ScaledDialogs, MergeSimilarColors) {
     dialog.ToleranceScrollChange();
     CheckModal(
         ui, dialog, [&] { return dialog.ShowModal(); }, "merge_dialog");
+}
+
+// The colour cycling dialog, which is modeless, with a full list, the last
+// cycle picked (its rate the longest text) and a refusal shown.
+TEST(ScaledDialogs, ColorCycling) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    TForm owner;
+    owner.SetBounds(200, 150, 420, 360);
+    owner.Show();
+    TColorCycles cycles;
+    for (int c = 0; c < kMaxColorCycles; ++c) {
+        TColorCycle cycle;
+        cycle.Entries = {c * 16, c * 16 + 2, c * 16 + 3, c * 16 + 7};
+        cycle.RateQuarters = 239;
+        cycle.Direction = CycleDirection::cdPingPong;
+        ASSERT_EQ(cycles.Add(cycle), "");
+    }
+    TDlgColorCycling dialog(&owner);
+    dialog.Cycles = &cycles;
+    dialog.ListBoxCycles.SetItemIndex(kMaxColorCycles - 1);
+    dialog.Refresh();
+    dialog.LabelMessage.SetCaption("Entry 255 is already in cycle 16");
+    dialog.Show();
+    Pump(300);
+    const int dpi = SessionDpi();
+    EXPECT_EQ(dialog.Scale().Dpi(), dpi);
+    SaveScreenshot(Of(dialog), ShotName(dpi, "cycling_dialog"));
+    ExpectLaidOut(dialog, "cycling_dialog at " + std::to_string(dpi) + " dpi");
+    dialog.Hide();
 }
 
 // A drop-down list much narrower than its lines opens as wide as the widest
