@@ -5,9 +5,10 @@
 // and after "Merge similar colors..." and "Pack used colors", with a small
 // frame as loaded beside the same frame remapped to the packed palette. Each
 // picture is written as a binary PPM file, which scripts/help-pictures.sh
-// turns into the PNG the help page shows.
+// turns into the PNG the help page shows; and the first steps of two colour
+// cycles, a strip a step.
 //
-//   helppictures RAMP.ppm SORT.ppm MERGE.ppm
+//   helppictures RAMP.ppm SORT.ppm MERGE.ppm CYCLE.ppm
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "imaging/apFrameBitmap8.h"
 #include "imaging/apRGBNearestColorIndex.h"
 #include "imaging/suBitmapStatistics.h"
+#include "palette/apColorCycles.h"
 #include "palette/apColorGroups.h"
 #include "palette/apRGBPalette.h"
 #include "ui/suPixelImage.h"
@@ -232,13 +234,51 @@ TPixelImage MergePicture() {
 
 } // namespace
 
+// Sixteen entries: grey, eight shades of water cycling forward and four of
+// fire bouncing (ping-pong), both at 10 steps a second; a strip for each of
+// the first eight steps, 100 ms apart, as the grid and the paint program
+// show them during Play and as baked frames 1 to 8 with a delay of 100 ms.
+TPixelImage CyclePicture() {
+    TRGBPalette palette;
+    for (int i = 0; i < 4; ++i)
+        palette.SetRGB(i, 40 + 20 * i, 40 + 20 * i, 40 + 20 * i);
+    for (int i = 0; i < 8; ++i) {
+        const int wave = i < 4 ? i : 7 - i;
+        palette.SetRGB(4 + i, 20 + 25 * wave, 60 + 40 * wave, 140 + 35 * wave);
+    }
+    const TRgb fire[] = {{120, 20, 0}, {200, 60, 0}, {250, 140, 10}, {255, 230, 120}};
+    for (int i = 0; i < 4; ++i)
+        palette.SetRGB(12 + i, fire[i].r, fire[i].g, fire[i].b);
+    TColorCycles cycles;
+    SelectionFlags water{}, flames{};
+    for (int i = 4; i < 12; ++i)
+        water[static_cast<size_t>(i)] = true;
+    for (int i = 12; i < 16; ++i)
+        flames[static_cast<size_t>(i)] = true;
+    cycles.Add(water);
+    cycles.Add(flames);
+    cycles.SetDirection(1, CycleDirection::cdPingPong);
+
+    constexpr int kSteps = 8;
+    constexpr int kStripGap = 4;
+    TPixelImage image;
+    image.SetSize(kCount * kCell, kSteps * (kCell + kStripGap) - kStripGap);
+    image.FillRect(0, 0, image.Width(), image.Height(), TPixelImage::PixelFromColor(kBackground));
+    for (int step = 0; step < kSteps; ++step) {
+        TRGBPalette shown = palette;
+        cycles.ShowAt(step * 100, palette.Entries(), shown.Entries());
+        DrawRow(image, step * (kCell + kStripGap), shown);
+    }
+    return image;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: helppictures RAMP.ppm SORT.ppm MERGE.ppm\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: helppictures RAMP.ppm SORT.ppm MERGE.ppm CYCLE.ppm\n");
         return 2;
     }
     return WritePpm(RampPicture(), argv[1]) && WritePpm(SortPicture(), argv[2]) &&
-                   WritePpm(MergePicture(), argv[3])
+                   WritePpm(MergePicture(), argv[3]) && WritePpm(CyclePicture(), argv[4])
                ? 0
                : 1;
 }
