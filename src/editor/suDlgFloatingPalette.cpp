@@ -730,6 +730,8 @@ std::string TDlgFloatingPalette::FormatColorDetails(int index) const {
     if (UsagePartial)
         text +=
             " (" + std::to_string(UsageFramesCounted) + " of " + std::to_string(HostFrameCount) + " frames)";
+    if (const int cycle = Cycles.CycleOf(index); cycle >= 0)
+        text += " cycle " + std::to_string(cycle + 1);
     return text;
 }
 

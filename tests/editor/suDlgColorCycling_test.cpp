@@ -147,6 +147,10 @@ TEST_F(DlgColorCycling, DialogMakesCyclesFromTheSelectionAndEditsThem) {
     EXPECT_FALSE(cycle.On);
     EXPECT_EQ(dialog.ListBoxCycles.Items()[0], "1: 16-19, 2.5 steps/s, ping-pong (off)");
 
+    // The status line names an entry's cycle.
+    const std::string details = form->FormatColorDetails(17);
+    EXPECT_EQ(details.substr(details.size() - 8), " cycle 1") << details;
+
     dialog.BtnRemove.Click();
     EXPECT_TRUE(form->Cycles.Empty());
     EXPECT_TRUE(dialog.ListBoxCycles.Items().empty());

@@ -6,16 +6,19 @@
 // check, store the original, remap, check the frame shown, push) beside the bare client's GOTOFRAME, SENDFRAME, read,
 // write and RECEIVEFRAME, in turns. Prints medians and ratios, and how much
 // the process's committed private memory grew at most during a commit of 100
-// frames of 1920 x 1080.
+// frames of 1920 x 1080; and the commit of a bake of colour cycles beside the
+// plain commit, per frame.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/suAnimationCommit.h"
+#include "palette/apColorCycles.h"
 #include "hbBareClient.h"
 #include "hbTiming.h"
 #include "host/suPluginInterface.h"
@@ -25,8 +28,6 @@
 #include "platform/win32/suWin32Platform.h"
 
 namespace {
-
-constexpr uint32_t kDib = 8; // CF_DIB
 
 // Under Wine GetProcessMemoryInfo leaves PrivateUsage at 0: the committed
 // private pages are counted from a walk of the address space instead.
@@ -46,19 +47,6 @@ long long CommittedPrivateBytes() {
 std::string HostOptions(int frames, int width, int height) {
     return "--frames=" + std::to_string(frames) + " --frame-size=" + std::to_string(width) + "x" +
            std::to_string(height) + " --item-per-conversation";
-}
-
-// The bare client's bitmap read: the clipboard's block copied out.
-bool BareRead(IClipboard& clipboard, std::vector<uint8_t>& block) {
-    return clipboard.GetBlock(kDib, [&](const uint8_t* data, size_t size) {
-        block.assign(data, data + size);
-    }) == TClipboardStatus::Ok;
-}
-
-bool BareWrite(IClipboard& clipboard, const std::vector<uint8_t>& block) {
-    return clipboard.PutBlock(kDib, block.size(), [&](uint8_t* data, size_t) {
-        std::memcpy(data, block.data(), block.size());
-    }) == TClipboardStatus::Ok;
 }
 
 // The walk, a frame of the link and a frame of the bare client in turn.
@@ -95,7 +83,8 @@ bool MeasureWalk(int frames, int width, int height) {
 
 // One commit across the animation, as OK makes it; the time per frame, and the
 // most the committed private memory grew while it ran.
-bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long long& growth) {
+bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long long& growth,
+               const std::function<IndexMap(int32_t frame)>& frameMap = nullptr) {
     TPluginInterface main(platform);
     if (!main.Connect() || !main.GotoFrame(1) || !main.FetchFrame())
         return false;
@@ -117,6 +106,7 @@ bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long lon
     commit.Edit.NearestIndex = &nearest;
     commit.Edit.StrictRemap = true;
     commit.Edit.SkipUnchanged = true;
+    commit.FrameMap = frameMap;
     const long long before = CommittedPrivateBytes();
     long long most = before;
     commit.OnProgress = [&](int32_t, int32_t) { most = std::max(most, CommittedPrivateBytes()); };
@@ -174,6 +164,38 @@ bool MeasureCommit(int frames, int width, int height, int turns) {
     return true;
 }
 
+// The commit of a bake (each frame's pixels moved to its step of a cycle of
+// 32 entries at 10 steps a second, 100 ms a frame) beside the plain commit of
+// the same edit, in turns.
+bool MeasureBake(int frames, int width, int height, int turns) {
+    THostSimProcess host(HostOptions(frames, width, height));
+    if (!host.IsReady())
+        return false;
+    TWin32Platform windows("animation_bench");
+    TColorCycles cycles;
+    SelectionFlags entries{};
+    for (int i = 32; i < 64; ++i)
+        entries[static_cast<size_t>(i)] = true;
+    if (!cycles.Add(entries).empty())
+        return false;
+    const auto bake = [&cycles](int32_t frame) { return cycles.BakeMapAt(int64_t{frame - 1} * 100); };
+    std::vector<double> commits, bakes;
+    for (int turn = 0; turn < turns; ++turn) {
+        double perFrame = 0;
+        long long grown = 0;
+        if (!RunCommit(windows.Platform(), frames, perFrame, grown))
+            return false;
+        commits.push_back(perFrame);
+        if (!RunCommit(windows.Platform(), frames, perFrame, grown, bake))
+            return false;
+        bakes.push_back(perFrame);
+    }
+    std::printf("bake, %d frames of %dx%d, median of %d per frame: bake %.3f ms, commit %.3f ms, ratio %.2f "
+                "(goal at most 1.10)\n",
+                frames, width, height, turns, Median(bakes), Median(commits), Median(bakes) / Median(commits));
+    return true;
+}
+
 } // namespace
 
 int main() {
@@ -184,6 +206,10 @@ int main() {
     if (!MeasureCommit(100, 320, 200, 3) || !MeasureCommit(20, 1920, 1080, 3) ||
         !MeasureCommit(100, 1920, 1080, 1)) {
         std::printf("commit failed\n");
+        return 1;
+    }
+    if (!MeasureBake(100, 320, 200, 5) || !MeasureBake(20, 1920, 1080, 5)) {
+        std::printf("bake failed\n");
         return 1;
     }
     return 0;

@@ -7,7 +7,9 @@
 // step of the host's control panel (a line to the right, as a click on its
 // arrow makes it) to the end of the push of that frame with the edit, beside
 // one fetch and push of the same frame on the link, at 320 x 200 and
-// 1920 x 1080. Prints medians and ratios.
+// 1920 x 1080. Then colour cycling played faster than the host takes it: the
+// steps a second that reach the host beside a bare client's pushes a second
+// of the same frame. Prints medians and ratios.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,9 +21,11 @@
 #include <vector>
 
 #include "editor/suHostSession.h"
+#include "hbBareClient.h"
 #include "hbTiming.h"
 #include "host/suProjectEntry.h"
 #include "hsHostSimProcess.h"
+#include "palette/apColorCycles.h"
 #include "palette/apRGBPalette.h"
 #include "platform/win32/suWin32Platform.h"
 
@@ -201,13 +205,80 @@ bool MeasureFollow(int width, int height) {
     return true;
 }
 
+// Colour cycling played as the window plays it when the steps come faster
+// than the host takes them (three cycles at 60, 59.75 and 59.5 steps a
+// second: a new palette is due at almost every moment): each push starts as
+// soon as the last one ended. The pushes the host took in a few seconds,
+// beside a bare client pushing the same frame as fast as it can in the same
+// number of seconds right after.
+bool MeasurePlay(int width, int height) {
+    constexpr double kSeconds = 4.0;
+    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --frame-size=" +
+                         std::to_string(width) + "x" + std::to_string(height));
+    if (!host.IsReady())
+        return false;
+    TWin32Platform windows("follow_bench");
+    const TPlatform& platform = windows.Platform();
+    IEventLoop& loop = *platform.EventLoop;
+    TLoaded loaded;
+    if (!Load(platform, loaded))
+        return false;
+    THostSession& session = loaded.session;
+    session.IsPreviewOn = [] { return false; };
+    session.LoadFinished();
+    TColorCycles cycles;
+    for (int c = 0; c < 3; ++c) {
+        TColorCycle cycle;
+        for (int i = 0; i < 16; ++i)
+            cycle.Entries.push_back(16 * (c + 1) + i);
+        cycle.RateQuarters = kMaxCycleRateQuarters - c;
+        if (!cycles.Add(cycle).empty())
+            return false;
+    }
+    const double start = NowMs();
+    int pushes = 0;
+    session.ShowCycles = [&](uint8_t* palette) {
+        ++pushes;
+        cycles.ShowAt(static_cast<int64_t>(NowMs() - start), palette, palette);
+    };
+    session.Preview(); // the first step writes the frame in full
+    const int before = pushes;
+    const double played = NowMs();
+    while (NowMs() - played < 1000.0 * kSeconds) {
+        session.Preview();
+        loop.ProcessMessages();
+    }
+    const double playRate = (pushes - before) / ((NowMs() - played) / 1000.0);
+    session.ShowCycles = nullptr;
+    Pump(loop, 300);
+
+    TBareClient bare;
+    std::vector<uint8_t> block;
+    if (!bare.Connect() || bare.Command("SENDFRAME") == "-1" || !BareRead(*platform.Clipboard, block))
+        return false;
+    int barePushes = 0;
+    const double bareStart = NowMs();
+    while (NowMs() - bareStart < 1000.0 * kSeconds) {
+        if (!BareWrite(*platform.Clipboard, block) || bare.Command("RECEIVEFRAME") != "OK")
+            return false;
+        ++barePushes;
+    }
+    const double bareRate = barePushes / ((NowMs() - bareStart) / 1000.0);
+    std::printf("play, %dx%d: %.1f steps/s reach the host, a bare client pushes %.1f frames/s, ratio %.2f "
+                "(goal at least 0.80%s)\n",
+                width, height, playRate, bareRate, playRate / bareRate,
+                width * height <= 320 * 200 ? ", and 30 steps/s" : "");
+    return true;
+}
+
 } // namespace
 
 int main() {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string log = std::string(folder) + "follow_bench_commands.log";
-    if (!MeasureIdle(log) || !MeasureFollow(320, 200) || !MeasureFollow(1920, 1080)) {
+    if (!MeasureIdle(log) || !MeasureFollow(320, 200) || !MeasureFollow(1920, 1080) || !MeasurePlay(320, 200) ||
+        !MeasurePlay(1920, 1080)) {
         std::printf("follow bench failed\n");
         return 1;
     }

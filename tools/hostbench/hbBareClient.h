@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "platform/suClipboard.h"
 #include "platform/win32/suWin32ScopedHandles.h"
 
 // The least a DDEML client must do for one command: a synchronous execute,
@@ -57,3 +60,17 @@ private:
     std::unique_ptr<TDdeString> m_service, m_topic, m_item;
     TDdeConversation m_conversation;
 };
+
+// The bare client's bitmap read and write: the clipboard's device-independent
+// bitmap block copied out, or put there.
+inline bool BareRead(IClipboard& clipboard, std::vector<uint8_t>& block) {
+    return clipboard.GetBlock(8 /* CF_DIB */, [&](const uint8_t* data, size_t size) {
+        block.assign(data, data + size);
+    }) == TClipboardStatus::Ok;
+}
+
+inline bool BareWrite(IClipboard& clipboard, const std::vector<uint8_t>& block) {
+    return clipboard.PutBlock(8 /* CF_DIB */, block.size(), [&](uint8_t* data, size_t) {
+        std::memcpy(data, block.data(), block.size());
+    }) == TClipboardStatus::Ok;
+}
