@@ -665,4 +665,23 @@ TEST_F(DlgFloatingPaletteRoom, EnabledOnlyWhenThePixelsCanFollow) {
     EXPECT_EQ(History(), (std::vector<std::string>{".."}));
 }
 
+// Entries merged away leave their cycles, a cycle left with one entry goes,
+// and the undo of the merge brings both back.
+TEST_F(DlgFloatingPaletteRoom, MergedEntriesLeaveTheirCycles) {
+    Open();
+    TColorCycle kept;
+    kept.Entries = {30, 12, 13};
+    TColorCycle gone;
+    gone.Entries = {31, 41};
+    ASSERT_EQ(form->Cycles.Add(kept), "");
+    ASSERT_EQ(form->Cycles.Add(gone), "");
+    Merge([](TDlgMergeSimilarColors&) { return TModalResult::Ok; });
+    ASSERT_EQ(form->Cycles.Count(), 1);
+    EXPECT_EQ(form->Cycles.Cycles()[0].Entries, (std::vector<int32_t>{12, 13}));
+    form->ActionUndo.Execute();
+    ASSERT_EQ(form->Cycles.Count(), 2);
+    EXPECT_EQ(form->Cycles.Cycles()[0].Entries, (std::vector<int32_t>{30, 12, 13}));
+    EXPECT_EQ(form->Cycles.Cycles()[1].Entries, (std::vector<int32_t>{31, 41}));
+}
+
 } // namespace
