@@ -8,7 +8,7 @@ TDlgBakeCycles::TDlgBakeCycles(TForm* owner, const TColorCycles& cycles, int32_t
     SetCaption("Bake into frames");
     SetBorderStyle(TBorderStyle::Dialog);
     SetPosition(TFormPosition::OwnerFormCenter);
-    SetClientSize(321, 120);
+    SetClientSize(321, 140);
 
     LabelDelay.SetBounds(8, 12, 0, 0);
     LabelDelay.SetCaption("Frame delay:");
@@ -18,20 +18,20 @@ TDlgBakeCycles::TDlgBakeCycles(TForm* owner, const TColorCycles& cycles, int32_t
     LabelUnit.SetBounds(146, 12, 0, 0);
     LabelUnit.SetCaption("ms");
     LabelRepeat.SetAutoSize(false);
-    LabelRepeat.SetBounds(8, 38, 305, 26);
+    LabelRepeat.SetBounds(8, 38, 305, 30);
     LabelRepeat.SetWordWrap(true);
     LabelWrites.SetAutoSize(false);
-    LabelWrites.SetBounds(8, 64, 305, 26);
+    LabelWrites.SetBounds(8, 72, 305, 30);
     LabelWrites.SetWordWrap(true);
     LabelWrites.SetCaption("Every frame is written with the cycles and the rest of this edit; the editor then "
                            "closes, as with OK.");
-    Bevel1.SetBounds(6, 88, 309, 5);
+    Bevel1.SetBounds(6, 106, 309, 5);
     Bevel1.SetShape(TBevelShape::TopLine);
-    BtnBake.SetBounds(190, 94, 60, 21);
+    BtnBake.SetBounds(190, 114, 60, 21);
     BtnBake.SetCaption("Bake");
     BtnBake.SetModalResult(TModalResult::Ok);
     BtnBake.SetDefault(true);
-    BtnCancel.SetBounds(254, 94, 60, 21);
+    BtnCancel.SetBounds(254, 114, 60, 21);
     BtnCancel.SetCaption("Cancel");
     BtnCancel.SetModalResult(TModalResult::Cancel);
     BtnCancel.SetCancel(true);

@@ -12,7 +12,7 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
     SetName("DlgColorCycling");
     SetCaption("Color cycling");
     SetBorderStyle(TBorderStyle::Dialog);
-    SetPosition(TFormPosition::OwnerFormCenter);
+    SetPosition(TFormPosition::OwnerFormSide);
     SetClientSize(305, 238);
 
     LabelCycles.SetBounds(8, 8, 0, 0);

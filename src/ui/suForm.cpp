@@ -167,6 +167,16 @@ TPoint CentredOnOwner(const TBounds& ownerPixels, const TUiScale& scale, int wid
     return {scale.Units(left), scale.Units(top)};
 }
 
+// A screen left of the primary one lies at negative x: a form that starts
+// left of 0 fits there only when the owner is on such a screen.
+TPoint BesideOwner(const TBounds& ownerPixels, const TUiScale& scale, int width) {
+    const int gap = scale.Length(4);
+    int left = ownerPixels.left - gap - scale.Length(width);
+    if (left < 0 && ownerPixels.left >= 0)
+        left = ownerPixels.left + ownerPixels.width + gap;
+    return {scale.Units(left), scale.Units(ownerPixels.top)};
+}
+
 TBounds TForm::ScreenRect() const {
     if (m_window)
         if (const std::optional<TBounds> rect = m_window->ScreenRect())
@@ -184,18 +194,20 @@ void TForm::PlaceForShow() {
     int left = Left();
     int top = Top();
     if (m_position == TFormPosition::ScreenCenter ||
-        (m_position == TFormPosition::OwnerFormCenter && !m_owner)) {
+        (m_position != TFormPosition::Designed && !m_owner)) {
         const TPoint screen = ScreenSize();
         left = (screen.x - Width()) / 2;
         top = (screen.y - Height()) / 2;
-    } else if (m_position == TFormPosition::OwnerFormCenter) {
+    } else if (m_position == TFormPosition::OwnerFormCenter || m_position == TFormPosition::OwnerFormSide) {
         const TUiScale scale = m_owner->Scale();
         if (scale != Scale()) {
             if (m_window)
                 m_window->Rescale(scale);
             SetScale(scale);
         }
-        const TPoint place = CentredOnOwner(m_owner->ScreenRect(), scale, Width(), Height());
+        const TPoint place = m_position == TFormPosition::OwnerFormSide
+                                 ? BesideOwner(m_owner->ScreenRect(), scale, Width())
+                                 : CentredOnOwner(m_owner->ScreenRect(), scale, Width(), Height());
         left = place.x;
         top = place.y;
     }

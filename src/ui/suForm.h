@@ -16,7 +16,10 @@ class TButton;
 enum class TModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 enum class TCloseAction { None, Hide, Free, Minimize };
 enum class TBorderStyle { Sizeable, Dialog, SizeToolWin };
-enum class TFormPosition { Designed, ScreenCenter, OwnerFormCenter };
+// OwnerFormSide opens a form beside its owner, top edges level: on its left
+// where that fits on the screens left of the owner's right edge, else on its
+// right, so that a tool window leaves the owner's contents in view.
+enum class TFormPosition { Designed, ScreenCenter, OwnerFormCenter, OwnerFormSide };
 
 struct TSizeConstraints {
     int minWidth = 0; // 0: no limit
@@ -49,6 +52,7 @@ public:
 // scale of the owner's screen, where the form shows at that scale. Centred
 // to the pixel but for the half unit a place in units may be off by.
 TPoint CentredOnOwner(const TBounds& ownerPixels, const TUiScale& scale, int width, int height);
+TPoint BesideOwner(const TBounds& ownerPixels, const TUiScale& scale, int width);
 
 // A top-level window: its bounds are the window's on the screen, its children sit
 // in its client area. It owns the focus and routes keys: KeyDown and KeyPress go to

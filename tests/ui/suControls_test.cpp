@@ -709,6 +709,36 @@ TEST(Form, ADialogIsCentredOnItsOwnerInScreenPixels) {
 // opens centred on an owner that has since gone to a screen of twice that
 // scale, right of the primary one, and takes that scale; back on the primary
 // screen the next showing takes its scale again.
+
+// A tool window opens left of its owner, top edges level and a small gap
+// between, or right of it where the left has no room on the primary screen;
+// an owner on a screen left of the primary one keeps it on its left.
+TEST(Form, AToolWindowOpensBesideItsOwner) {
+    const struct {
+        int dpi;
+        TBounds owner;
+        bool left;
+    } cases[] = {
+        {96, {960, 80, 205, 290}, true},  {192, {1920, 160, 410, 580}, true}, {96, {100, 80, 205, 290}, false},
+        {192, {200, 80, 410, 580}, false}, {144, {-900, 40, 308, 435}, true},
+    };
+    for (const auto& c : cases) {
+        const TUiScale scale(c.dpi);
+        SCOPED_TRACE("dpi " + std::to_string(c.dpi) + ", owner at " + std::to_string(c.owner.left));
+        const TPoint place = BesideOwner(c.owner, scale, 305);
+        const int left = scale.Edge(place.x);
+        const int right = left + scale.Length(305);
+        const int halfUnit = (c.dpi + 2 * TUiScale::kDesignDpi - 1) / (2 * TUiScale::kDesignDpi);
+        EXPECT_LE(std::abs(scale.Edge(place.y) - c.owner.top), halfUnit);
+        if (c.left) {
+            EXPECT_LE(right, c.owner.left);
+            EXPECT_GE(right, c.owner.left - scale.Length(4) - 2 * halfUnit);
+        } else {
+            EXPECT_GE(left, c.owner.left + c.owner.width);
+            EXPECT_LE(left, c.owner.left + c.owner.width + scale.Length(4) + 2 * halfUnit);
+        }
+    }
+}
 TEST(Form, ADialogOpensAtTheScaleOfItsOwnersScreen) {
     TForm owner;
     owner.SetBounds(100, 100, 400, 300);
