@@ -28,7 +28,8 @@ void CheckContent(const TPaletteFileContent& content) {
     for (const uint32_t color : content.Colors)
         FUZZ_CHECK(color <= 0xFFFFFFu);
     FUZZ_CHECK(content.TransparentIndex >= -1 && content.TransparentIndex < kMaxPaletteFileColors);
-    FUZZ_CHECK(content.Cycles.Count() + static_cast<int>(content.CycleProblems.size()) == content.CycleLineCount);
+    FUZZ_CHECK(content.Cycles.Count() + static_cast<int>(content.CycleProblems.size()) ==
+               content.CycleLineCount);
     for (const TColorCycle& cycle : content.Cycles.Cycles())
         FUZZ_CHECK(CheckColorCycle(cycle).empty());
 }

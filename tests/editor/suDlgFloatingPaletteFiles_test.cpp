@@ -351,7 +351,8 @@ TEST_F(DlgFloatingPaletteFiles, GimpFilesCarryTheCycles) {
     SaveName = "C:\\Pal\\cycled.gpl";
     form->ActionSavePalette.Execute();
     EXPECT_EQ(Status(), "Saved 256 colors and 1 color cycle to cycled.gpl (GIMP palette)");
-    EXPECT_NE(files.Contents(SaveName).find("\n# kromix-cycle: entries=16-19,30 rate=1.75 direction=forward on=0\n"),
+    EXPECT_NE(files.Contents(SaveName).find(
+                  "\n# kromix-cycle: entries=16-19,30 rate=1.75 direction=forward on=0\n"),
               std::string::npos);
     SaveName = "C:\\Pal\\plain.pal";
     form->ActionSavePalette.Execute();
@@ -382,10 +383,11 @@ TEST_F(DlgFloatingPaletteFiles, GimpFilesCarryTheCycles) {
     EXPECT_EQ(Status(), "Loaded 1 colors from broken.gpl");
     ASSERT_EQ(fakes.MessageBox.Shown.size(), 1u);
     EXPECT_EQ(fakes.MessageBox.Shown[0].Icon, TMessageIcon::Warning);
-    EXPECT_EQ(fakes.MessageBox.Shown[0].Text,
-              "Some color cycles in the palette file \"C:\\Pal\\broken.gpl\" could not be used and were skipped "
-              "(the cycles you had are kept):\nGIMP palette line 2: The rate 100 is not within 0.25 to 60 steps "
-              "per second");
+    EXPECT_EQ(
+        fakes.MessageBox.Shown[0].Text,
+        "Some color cycles in the palette file \"C:\\Pal\\broken.gpl\" could not be used and were skipped "
+        "(the cycles you had are kept):\nGIMP palette line 2: The rate 100 is not within 0.25 to 60 steps "
+        "per second");
 }
 
 } // namespace

@@ -874,8 +874,8 @@ TEST_F(DlgFloatingPaletteHost, CyclesComeBackOnTheSameAnimationOnly) {
 // skipped and why, once, as the load ends.
 TEST_F(DlgFloatingPaletteHost, BrokenCyclesInTheSettingsAreNamed) {
     options.FileName = "C:\\fire.qmr";
-    ini.SetText("[settings]\r\narea.id=2\r\n[" + AnimationCycleSection("C:\\fire.qmr") + "]\r\nfile=" +
-                EncodeAnimationName("C:\\fire.qmr") +
+    ini.SetText("[settings]\r\narea.id=2\r\n[" + AnimationCycleSection("C:\\fire.qmr") +
+                "]\r\nfile=" + EncodeAnimationName("C:\\fire.qmr") +
                 "\r\ncycle1=entries=1-4\r\ncycle2=entries=9,10 direction=sideways\r\n");
     Loaded();
     EXPECT_EQ(form->PageControlModes.ActivePage(), &form->tabSheetEdit);
@@ -883,10 +883,11 @@ TEST_F(DlgFloatingPaletteHost, BrokenCyclesInTheSettingsAreNamed) {
     EXPECT_EQ(form->Cycles.Cycles()[0].Entries, (std::vector<int32_t>{1, 2, 3, 4}));
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Icon, TMessageIcon::Warning);
-    EXPECT_EQ(messages.Shown[0].Text,
-              "Some color cycles kept for \"C:\\fire.qmr\" in the settings file \"" + ini.Path() +
-                  "\" could not be used and were skipped:\n[" + AnimationCycleSection("C:\\fire.qmr") +
-                  "] cycle2: The direction 'sideways' is not forward, backward or pingpong; the cycle was skipped");
+    EXPECT_EQ(
+        messages.Shown[0].Text,
+        "Some color cycles kept for \"C:\\fire.qmr\" in the settings file \"" + ini.Path() +
+            "\" could not be used and were skipped:\n[" + AnimationCycleSection("C:\\fire.qmr") +
+            "] cycle2: The direction 'sideways' is not forward, backward or pingpong; the cycle was skipped");
 }
 
 } // namespace

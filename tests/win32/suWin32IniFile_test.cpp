@@ -112,7 +112,8 @@ TEST_F(SettingsFileOnDisk, AnimationCyclesRoundTripAndSectionsGo) {
         EXPECT_EQ(back.Cycles, cycles) << name;
         EXPECT_TRUE(back.Problems.empty()) << name;
     }
-    EXPECT_NE(FileText().find("cycle1=entries=16-18,30 rate=2.25 direction=pingpong on=1\r\n"), std::string::npos)
+    EXPECT_NE(FileText().find("cycle1=entries=16-18,30 rate=2.25 direction=pingpong on=1\r\n"),
+              std::string::npos)
         << FileText();
     for (const std::string& name : names)
         ASSERT_TRUE(WriteAnimationCycles(file, name, TColorCycles(), error)) << error;
