@@ -2,10 +2,14 @@
 // file. The host's preferences come from the text's [preferences] section,
 // as registry strings, so both outside sources are varied together. Whatever
 // the text, the settings are usable, and written and read again they stay.
+// The colour cycles of every animation the text's sections name read as
+// cycles that can run, come back the same when stored again, and storing
+// them changes none of the window's settings.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "editor/suCycleSettings.h"
 #include "editor/suPluginSettings.h"
 #include "fuzzCheck.h"
 #include "host/suHostPreferences.h"
@@ -66,5 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFakeIniFile reread;
     reread.SetText(written.Text());
     FUZZ_CHECK(Same(ReadPluginSettings(reread, registry, 1920, 1080), settings));
+
+    for (const std::string& section : file.Sections()) {
+        std::string name;
+        if (!DecodeAnimationName(file.ReadString(section, "file", std::string()), name))
+            continue;
+        const TAnimationCycles kept = ReadAnimationCycles(file, name);
+        for (const TColorCycle& cycle : kept.Cycles.Cycles())
+            FUZZ_CHECK(CheckColorCycle(cycle).empty());
+        TFakeIniFile stored = file;
+        FUZZ_CHECK(WriteAnimationCycles(stored, name, kept.Cycles, errorText));
+        FUZZ_CHECK(Same(ReadPluginSettings(stored, registry, 1920, 1080), settings));
+        const TAnimationCycles again = ReadAnimationCycles(stored, name);
+        FUZZ_CHECK(again.Cycles == kept.Cycles && again.Problems.empty());
+    }
     return 0;
 }

@@ -45,6 +45,14 @@ std::string StemName(const std::string& path) {
     return name.empty() ? std::string("Palette") : name;
 }
 
+// " and 3 color cycles" for the status line, "" when there are none.
+std::string AndCycles(const TColorCycles& cycles) {
+    if (cycles.Empty())
+        return std::string();
+    return " and " + std::to_string(cycles.Count()) +
+           (cycles.Count() == 1 ? " color cycle" : " color cycles");
+}
+
 } // namespace
 
 // The dialog's own filter decides the format only where the name leaves it
@@ -104,6 +112,13 @@ bool TDlgFloatingPalette::LoadPaletteFile(const std::string& path) {
     FinishLiveEdit();
     RecordOperation("Load palette");
     ApplyPaletteFileColors(content, WorkingPalette->Entries());
+    // The file's cycles come with its colours in the same load, but the list
+    // of cycles is no part of the history step: Undo takes back the colours
+    // and leaves the cycles. A file whose cycle lines are all unreadable
+    // keeps the cycles the window had.
+    const bool cyclesLoaded = !content.Cycles.Empty();
+    if (cyclesLoaded)
+        Cycles = content.Cycles;
     ArmColorEdit();
     RefreshHistoryList();
     StartUpdateTimer();
@@ -112,11 +127,21 @@ bool TDlgFloatingPalette::LoadPaletteFile(const std::string& path) {
     UpdateEditButtons();
 
     const std::string count = std::to_string(content.Colors.size());
+    const std::string cycles = AndCycles(content.Cycles);
     if (content.HadMoreColors())
         lblColorDetails.SetCaption("Loaded the first " + count + " of " +
-                                   std::to_string(content.FileColorCount) + " colors from " + BaseName(path));
+                                   std::to_string(content.FileColorCount) + " colors" + cycles + " from " +
+                                   BaseName(path));
     else
-        lblColorDetails.SetCaption("Loaded " + count + " colors from " + BaseName(path));
+        lblColorDetails.SetCaption("Loaded " + count + " colors" + cycles + " from " + BaseName(path));
+    if (!content.CycleProblems.empty()) {
+        std::string text =
+            "Some color cycles in the palette file \"" + path + "\" could not be used and were skipped";
+        text += cyclesLoaded ? ":" : " (the cycles you had are kept):";
+        for (const std::string& problem : content.CycleProblems)
+            text += "\n" + problem;
+        Platform->MessageBox->Show(text, TMessageIcon::Warning);
+    }
     return true;
 }
 
@@ -137,8 +162,10 @@ bool TDlgFloatingPalette::SavePaletteFile(const std::string& path, PaletteFileFo
         return false;
     }
     FinishLiveEdit();
+    // Only a GIMP palette keeps the cycles (as comment lines); the other
+    // formats have no place for them.
     const std::vector<uint8_t> bytes =
-        WritePaletteFile(target.Format, WorkingPalette->Entries(), StemName(target.FileName));
+        WritePaletteFile(target.Format, WorkingPalette->Entries(), StemName(target.FileName), &Cycles);
     const std::string temporary = target.FileName + kTemporarySuffix;
     std::string error;
     if (!files.WriteNewFile(temporary, bytes, error) ||
@@ -148,7 +175,8 @@ bool TDlgFloatingPalette::SavePaletteFile(const std::string& path, PaletteFileFo
                                    TMessageIcon::Error);
         return false;
     }
-    lblColorDetails.SetCaption("Saved 256 colors to " + BaseName(target.FileName) + " (" +
+    const std::string cycles = target.Format == PaletteFileFormat::pfGimp ? AndCycles(Cycles) : std::string();
+    lblColorDetails.SetCaption("Saved 256 colors" + cycles + " to " + BaseName(target.FileName) + " (" +
                                PaletteFileFormatName(target.Format) + ")");
     return true;
 }

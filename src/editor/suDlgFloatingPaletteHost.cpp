@@ -2,7 +2,10 @@
 #include "editor/suDlgColorCycling.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "editor/suCycleSettings.h"
 #include "editor/suPluginSettings.h"
 #include "host/suHostDiscovery.h"
 #include "host/suProjectEntry.h"
@@ -55,6 +58,17 @@ TPluginSettings SettingsOfWindow(const TDlgFloatingPalette& form) {
     settings.AllFrames = form.ActionApplyToAllFrames.Checked();
     settings.RemapPerceptual = form.ActionRemapPerceptual.Checked();
     return settings;
+}
+
+// The settings file's cycles that could not be used, one a line, each naming
+// its section and key.
+std::string CycleProblemsText(const std::string& animation, const std::string& path,
+                              const std::vector<std::string>& problems) {
+    std::string text = "Some color cycles kept for \"" + animation + "\" in the settings file \"" + path +
+                       "\" could not be used and were skipped:";
+    for (const std::string& problem : problems)
+        text += "\n" + problem;
+    return text;
 }
 
 } // namespace
@@ -136,6 +150,12 @@ bool TDlgFloatingPalette::LoadProject() {
         return false;
     }
 
+    // The load asks the name once, and a failed answer has ended it above, so
+    // only "none" (or an empty answer) keeps the cycles for this run alone.
+    AnimationFileName = IsSessionOnlyAnimation(fileName) ? kUnsavedAnimationName : fileName;
+    TAnimationCycles kept = ReadAnimationCycles(*Platform->SettingsFile, AnimationFileName);
+    Cycles = std::move(kept.Cycles);
+
     ActionApplyToAllFrames.SetEnabled(HostPalettesEqual && HostFrameCount > 1);
     CurrentProject = std::make_unique<TProjectEntry>(projectNumber, frame);
     CurrentProject->CurrentFrame = frame;
@@ -165,6 +185,10 @@ bool TDlgFloatingPalette::LoadProject() {
 
     Session.LoadFinished();
     UpdateRoomCommands();
+    if (!kept.Problems.empty())
+        Platform->MessageBox->Show(
+            CycleProblemsText(AnimationFileName, Platform->SettingsFile->Path(), kept.Problems),
+            TMessageIcon::Warning);
     StartUpdateTimer();
     return true;
 }
@@ -442,10 +466,13 @@ void TDlgFloatingPalette::LoadSettings() {
     Session.RemapPerceptual = settings.RemapPerceptual;
 }
 
-// A failed write is shown and the close goes on.
+// A failed write is shown and the close goes on. The animation's cycles
+// follow the window's settings; after a failed write they are not tried, as
+// the file cannot be written.
 void TDlgFloatingPalette::SaveSettings() {
     const TPluginSettings settings = SettingsOfWindow(*this);
     std::string error;
-    if (!WritePluginSettings(*Platform->SettingsFile, settings, error))
+    if (!WritePluginSettings(*Platform->SettingsFile, settings, error) ||
+        !WriteAnimationCycles(*Platform->SettingsFile, AnimationFileName, Cycles, error))
         Platform->MessageBox->Show(error, TMessageIcon::Error);
 }

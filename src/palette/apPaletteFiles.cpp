@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "palette/apColorCycleText.h"
 #include "palette/apRGBPalette.h"
 
 namespace {
@@ -237,6 +238,24 @@ TPaletteFileContent ReadJasc(const uint8_t* data, size_t size) {
     return content;
 }
 
+// A comment line that carries the tag is a cycle; a line that cannot be
+// read, or a cycle that clashes with one read before (an entry in both, a
+// seventeenth), is skipped and named, and the palette still loads. Other
+// comments are the file's own business.
+void ReadGimpCycleLine(std::string_view line, size_t lineIndex, TPaletteFileContent& content) {
+    std::string_view rest = Trim(line.substr(1));
+    const std::string_view tag = kGimpCycleTag;
+    if (rest.substr(0, tag.size()) != tag)
+        return;
+    ++content.CycleLineCount;
+    TColorCycle cycle;
+    std::string problem = ParseColorCycle(rest.substr(tag.size()), cycle);
+    if (problem.empty())
+        problem = content.Cycles.Add(cycle);
+    if (!problem.empty())
+        content.CycleProblems.push_back(LineError("GIMP palette", lineIndex, problem));
+}
+
 // Name and Columns are header lines only (right after the signature); later
 // lines are comments, blank or colours with an optional name after the values.
 TPaletteFileContent ReadGimp(const uint8_t* data, size_t size) {
@@ -259,6 +278,8 @@ TPaletteFileContent ReadGimp(const uint8_t* data, size_t size) {
     content.Format = PaletteFileFormat::pfGimp;
     for (; i < lines.size(); ++i) {
         const std::string_view line = Trim(lines[i]);
+        if (!line.empty() && line.front() == '#')
+            ReadGimpCycleLine(line, i, content);
         if (line.empty() || line.front() == '#')
             continue;
         uint32_t color = 0;
@@ -599,7 +620,7 @@ TPaletteFileContent ReadPaletteFileAs(PaletteFileFormat format, const uint8_t* d
 // JASC-PAL and Paint.NET, LF for GIMP and hex lists. RIFF entries carry flags
 // 0, since our flags byte means something else than a logical palette's.
 std::vector<uint8_t> WritePaletteFile(PaletteFileFormat format, const uint8_t* entries,
-                                      const std::string& name) {
+                                      const std::string& name, const TColorCycles* cycles) {
     std::vector<uint8_t> out;
     if (entries == nullptr)
         return out;
@@ -616,6 +637,9 @@ std::vector<uint8_t> WritePaletteFile(PaletteFileFormat format, const uint8_t* e
         for (char c : name)
             cleanName += (c == '\r' || c == '\n') ? ' ' : c;
         PutText(out, "GIMP Palette\nName: " + cleanName + "\nColumns: 16\n#\n");
+        if (cycles != nullptr)
+            for (const TColorCycle& cycle : cycles->Cycles())
+                PutText(out, std::string("# ") + kGimpCycleTag + " " + FormatColorCycle(cycle) + "\n");
         char line[48];
         for (int i = 0; i < kMaxPaletteFileColors; ++i) {
             const uint8_t* e = entries + i * 4;

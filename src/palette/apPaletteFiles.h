@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "palette/apColorCycles.h"
+
 enum class PaletteFileFormat {
     pfUnknown = 0,
     pfJascPal,    // text: JASC-PAL, 0100, count, one "R G B" line per colour
@@ -23,6 +25,11 @@ constexpr size_t kMaxPaletteFileBytes = 1024 * 1024;
 // Detection looks at no more than this many bytes from the start (and at the size).
 constexpr size_t kPaletteDetectBytes = 512;
 constexpr int kMaxPaletteFileColors = 256;
+// A GIMP palette keeps each colour cycle as a comment line, which other
+// programs skip: "#", this tag, a blank and the cycle's text form
+// (apColorCycleText.h), e.g.
+//   # kromix-cycle: entries=16-31 rate=10 direction=forward on=1
+constexpr char kGimpCycleTag[] = "kromix-cycle:";
 
 // What reading a palette file gave. Colors holds up to 256 colours as
 // red | green << 8 | blue << 16 (the layout of TRGBPalette::GetColor);
@@ -36,6 +43,12 @@ struct TPaletteFileContent {
     // The transparent entry an Adobe colour table names, or -1.
     int TransparentIndex = -1;
     std::string Error;
+    // The colour cycles a GIMP palette keeps in its comment lines: how many
+    // such lines it holds, the cycles read well, and for each line skipped
+    // what is wrong with it (the line number included).
+    int CycleLineCount = 0;
+    TColorCycles Cycles;
+    std::vector<std::string> CycleProblems;
 
     bool Ok() const { return Error.empty(); }
     bool HadMoreColors() const { return FileColorCount > static_cast<int>(Colors.size()); }
@@ -56,9 +69,11 @@ TPaletteFileContent ReadPaletteFile(const uint8_t* data, size_t size);
 TPaletteFileContent ReadPaletteFileAs(PaletteFileFormat format, const uint8_t* data, size_t size);
 // All 256 entries of a 1024-byte block (red, green, blue, flags) in a format;
 // empty for a format that cannot be written (BMP, unknown). name is the
-// palette's name where the format keeps one (GIMP).
+// palette's name where the format keeps one (GIMP); so are the cycles, as
+// comment lines (see kGimpCycleTag).
 std::vector<uint8_t> WritePaletteFile(PaletteFileFormat format, const uint8_t* entries,
-                                      const std::string& name = "Palette");
+                                      const std::string& name = "Palette",
+                                      const TColorCycles* cycles = nullptr);
 // Puts the colours read into the first entries of a 1024-byte block, marked as
 // the palette's own (flags 1); the other entries stay as they are.
 void ApplyPaletteFileColors(const TPaletteFileContent& content, uint8_t* entries);

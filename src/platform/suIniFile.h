@@ -7,7 +7,8 @@
 // case; values come back as the file holds them. ReadString gives
 // defaultValue when the section or key is missing; WriteString adds or
 // replaces one key (a new key goes after the section's last key) and is false
-// when the file could not be written. Path is the file's full path, for
+// when the file could not be written; EraseSection removes a section with all
+// its keys (a missing one is no failure). Path is the file's full path, for
 // messages.
 class IIniFile {
 public:
@@ -17,5 +18,6 @@ public:
                                    const std::string& defaultValue) = 0;
     virtual bool WriteString(const std::string& section, const std::string& key,
                              const std::string& value) = 0;
+    virtual bool EraseSection(const std::string& section) = 0;
     virtual std::string Path() const = 0;
 };

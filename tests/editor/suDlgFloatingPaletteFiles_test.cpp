@@ -333,3 +333,61 @@ TEST(ColorText, FormatsAsWebCode) {
 }
 
 } // namespace
+
+namespace {
+
+// "Save palette as..." in the GIMP format keeps the window's cycles, and
+// "Load palette..." of that file puts them back in place of the current ones
+// with the colours. The cycles are no history step: Undo takes back the
+// colours only. A file whose cycle lines cannot be used still loads its
+// colours, keeps the cycles the window had and names each line.
+TEST_F(DlgFloatingPaletteFiles, GimpFilesCarryTheCycles) {
+    TColorCycle cycle;
+    cycle.Entries = {16, 17, 18, 19, 30};
+    cycle.RateQuarters = 7;
+    cycle.On = false;
+    ASSERT_EQ(form->Cycles.Add(cycle), "");
+    const TColorCycles saved = form->Cycles;
+    SaveName = "C:\\Pal\\cycled.gpl";
+    form->ActionSavePalette.Execute();
+    EXPECT_EQ(Status(), "Saved 256 colors and 1 color cycle to cycled.gpl (GIMP palette)");
+    EXPECT_NE(files.Contents(SaveName).find(
+                  "\n# kromix-cycle: entries=16-19,30 rate=1.75 direction=forward on=0\n"),
+              std::string::npos);
+    SaveName = "C:\\Pal\\plain.pal";
+    form->ActionSavePalette.Execute();
+    EXPECT_EQ(files.Contents(SaveName).find("kromix"), std::string::npos);
+
+    form->Cycles.Clear();
+    cycle.Entries = {100, 101};
+    ASSERT_EQ(form->Cycles.Add(cycle), "");
+    OpenName = "C:\\Pal\\cycled.gpl";
+    form->ActionLoadPalette.Execute();
+    EXPECT_EQ(form->Cycles, saved);
+    EXPECT_EQ(Status(), "Loaded 256 colors and 1 color cycle from cycled.gpl");
+    EXPECT_EQ(History(), (std::vector<std::string>{"..", "Load palette"}));
+    form->ActionUndo.Execute();
+    EXPECT_EQ(form->Cycles, saved);
+
+    // A palette without cycle lines leaves the cycles as they are.
+    OpenName = "C:\\Pal\\plain.pal";
+    form->ActionLoadPalette.Execute();
+    EXPECT_EQ(form->Cycles, saved);
+    EXPECT_TRUE(fakes.MessageBox.Shown.empty());
+
+    files.AddFile("C:\\Pal\\broken.gpl", "GIMP Palette\n# kromix-cycle: entries=1-3 rate=100\n1 2 3\n");
+    OpenName = "C:\\Pal\\broken.gpl";
+    form->ActionLoadPalette.Execute();
+    EXPECT_EQ(palette.GetColor(0), 0x030201u);
+    EXPECT_EQ(form->Cycles, saved);
+    EXPECT_EQ(Status(), "Loaded 1 colors from broken.gpl");
+    ASSERT_EQ(fakes.MessageBox.Shown.size(), 1u);
+    EXPECT_EQ(fakes.MessageBox.Shown[0].Icon, TMessageIcon::Warning);
+    EXPECT_EQ(
+        fakes.MessageBox.Shown[0].Text,
+        "Some color cycles in the palette file \"C:\\Pal\\broken.gpl\" could not be used and were skipped "
+        "(the cycles you had are kept):\nGIMP palette line 2: The rate 100 is not within 0.25 to 60 steps "
+        "per second");
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/suCycleSettings.h"
 #include "hsFakeHost.h"
 #include "platform/fake/suFakeDdeChannel.h"
 #include "tsScriptedHost.h"
@@ -818,6 +819,75 @@ TEST_F(DlgFloatingPaletteHost, ReopenedEditTabSelectsAsItsButtonsShow) {
     EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectSingle);
     form->PageControlModes.SelectTabByUser(form->tabSheetEdit.PageIndex());
     EXPECT_EQ(form->Display.GetSelectionMode(), TPaletteEditDisplay::kSelectRectangle);
+}
+
+} // namespace
+
+namespace {
+
+// The cycles of an animation come back when the editor opens on the same
+// file name again, and not on another; an animation never saved ("none")
+// keeps them for its run only. The window's own settings are written as
+// before.
+TEST_F(DlgFloatingPaletteHost, CyclesComeBackOnTheSameAnimationOnly) {
+    const auto reopen = [this](const std::string& fileName) {
+        form.reset();
+        CurrentProject.reset();
+        model->Options().FileName = fileName;
+        CreateForm();
+        ASSERT_TRUE(CurrentProject);
+    };
+    options.FileName = "C:\\anims\\sea [1].qmr";
+    Loaded();
+    EXPECT_EQ(form->AnimationFileName, "C:\\anims\\sea [1].qmr");
+    EXPECT_TRUE(form->Cycles.Empty());
+    TColorCycle cycle;
+    cycle.Entries = {20, 22, 21};
+    cycle.RateQuarters = 9;
+    cycle.Direction = CycleDirection::cdPingPong;
+    ASSERT_EQ(form->Cycles.Add(cycle), "");
+    const TColorCycles set = form->Cycles;
+    form->Close();
+    EXPECT_EQ(ini.Keys("settings").size(), 16u);
+
+    reopen("C:\\anims\\sea [1].qmr");
+    EXPECT_EQ(form->Cycles, set);
+    form->Close();
+    reopen("C:\\anims\\lake.qmr");
+    EXPECT_TRUE(form->Cycles.Empty());
+    form->Close();
+    reopen("C:\\anims\\sea [1].qmr");
+    EXPECT_EQ(form->Cycles, set);
+
+    reopen("");
+    EXPECT_EQ(form->AnimationFileName, "none");
+    ASSERT_EQ(form->Cycles.Add(cycle), "");
+    const std::string before = ini.Text();
+    form->Close();
+    EXPECT_EQ(ini.Text(), before);
+    reopen("");
+    EXPECT_TRUE(form->Cycles.Empty());
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+// A hand-edited section loads the cycles that can run and says which were
+// skipped and why, once, as the load ends.
+TEST_F(DlgFloatingPaletteHost, BrokenCyclesInTheSettingsAreNamed) {
+    options.FileName = "C:\\fire.qmr";
+    ini.SetText("[settings]\r\narea.id=2\r\n[" + AnimationCycleSection("C:\\fire.qmr") +
+                "]\r\nfile=" + EncodeAnimationName("C:\\fire.qmr") +
+                "\r\ncycle1=entries=1-4\r\ncycle2=entries=9,10 direction=sideways\r\n");
+    Loaded();
+    EXPECT_EQ(form->PageControlModes.ActivePage(), &form->tabSheetEdit);
+    ASSERT_EQ(form->Cycles.Count(), 1);
+    EXPECT_EQ(form->Cycles.Cycles()[0].Entries, (std::vector<int32_t>{1, 2, 3, 4}));
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Icon, TMessageIcon::Warning);
+    EXPECT_EQ(
+        messages.Shown[0].Text,
+        "Some color cycles kept for \"C:\\fire.qmr\" in the settings file \"" + ini.Path() +
+            "\" could not be used and were skipped:\n[" + AnimationCycleSection("C:\\fire.qmr") +
+            "] cycle2: The direction 'sideways' is not forward, backward or pingpong; the cycle was skipped");
 }
 
 } // namespace

@@ -493,3 +493,73 @@ TEST(PaletteFiles, SaveTargetFollowsTheExtensionElseTheChosenFormat) {
         EXPECT_EQ(target.FileName, c.fileName) << c.name << " / " << PaletteFileFormatName(c.chosen);
     }
 }
+
+// A GIMP palette keeps the cycles as comment lines after its header, and
+// reads them back with its colours: contiguous and non-contiguous cycles,
+// ping-pong, a rate of quarters and a cycle that is off. Without cycles the
+// file is as before; other formats have no place for them.
+TEST(PaletteFiles, GimpPaletteKeepsColorCyclesAsComments) {
+    const std::vector<uint8_t> entries = VariedEntries();
+    const auto cycle = [](std::vector<int32_t> list, int32_t quarters, CycleDirection direction, bool on) {
+        TColorCycle c;
+        c.Entries = std::move(list);
+        c.RateQuarters = quarters;
+        c.Direction = direction;
+        c.On = on;
+        return c;
+    };
+    TColorCycles cycles;
+    ASSERT_EQ(cycles.Add(cycle({16, 17, 18, 19, 20, 21, 22, 23}, 40, CycleDirection::cdForward, true)), "");
+    ASSERT_EQ(cycles.Add(cycle({40, 44, 52, 51, 50}, 9, CycleDirection::cdPingPong, true)), "");
+    ASSERT_EQ(cycles.Add(cycle({255, 0}, 1, CycleDirection::cdBackward, false)), "");
+
+    const std::vector<uint8_t> bytes = WritePaletteFile(Format::pfGimp, entries.data(), "Sea", &cycles);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, text.find("  0 255  11")),
+              "GIMP Palette\nName: Sea\nColumns: 16\n#\n"
+              "# kromix-cycle: entries=16-23 rate=10 direction=forward on=1\n"
+              "# kromix-cycle: entries=40,44,52-50 rate=2.25 direction=pingpong on=1\n"
+              "# kromix-cycle: entries=255,0 rate=0.25 direction=backward on=0\n");
+    const TPaletteFileContent back = Read(bytes);
+    ASSERT_TRUE(back.Ok()) << back.Error;
+    EXPECT_EQ(back.Colors, ColorsOf(entries));
+    EXPECT_EQ(back.CycleLineCount, 3);
+    EXPECT_EQ(back.Cycles, cycles);
+    EXPECT_TRUE(back.CycleProblems.empty());
+
+    const TColorCycles none;
+    EXPECT_EQ(WritePaletteFile(Format::pfGimp, entries.data(), "Sea", &none),
+              WritePaletteFile(Format::pfGimp, entries.data(), "Sea"));
+    for (const Format format : kWritable) {
+        if (format != Format::pfGimp) {
+            EXPECT_EQ(WritePaletteFile(format, entries.data(), "Sea", &cycles),
+                      WritePaletteFile(format, entries.data(), "Sea"));
+        }
+    }
+}
+
+// Each cycle line that cannot be used is named with its line and skipped; the
+// others and the colours load. Ordinary comments are no cycle lines.
+TEST(PaletteFiles, GimpCycleLinesThatCannotBeUsedAreSkippedAndNamed) {
+    const TPaletteFileContent content = Read(Bytes("GIMP Palette\nName: x\n#\n"
+                                                   "# kromix-cycle: entries=1-4 rate=10.1\n"
+                                                   "# kromix-cycle: entries=2,3\n"
+                                                   "#kromix-cycle: entries=5-8 rate=3 direction=backward\n"
+                                                   "# kromix-cycle: entries=8,9\n"
+                                                   "# a comment that mentions kromix-cycle: here\n"
+                                                   "1 2 3\tfirst\n"
+                                                   "  # kromix-cycle: entries=300,1\n"
+                                                   "4 5 6\n"));
+    ASSERT_TRUE(content.Ok()) << content.Error;
+    EXPECT_EQ(content.Colors, (std::vector<uint32_t>{Rgb(1, 2, 3), Rgb(4, 5, 6)}));
+    EXPECT_EQ(content.CycleLineCount, 5);
+    ASSERT_EQ(content.Cycles.Count(), 2);
+    EXPECT_EQ(content.Cycles.Cycles()[0].Entries, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(content.Cycles.Cycles()[1].Entries, (std::vector<int32_t>{5, 6, 7, 8}));
+    EXPECT_EQ(content.Cycles.Cycles()[1].RateQuarters, 12);
+    EXPECT_EQ(content.CycleProblems,
+              (std::vector<std::string>{
+                  "GIMP palette line 4: The rate 10.1 is not a multiple of 0.25 steps per second",
+                  "GIMP palette line 7: Entry 8 is already in cycle 2",
+                  "GIMP palette line 10: Entry 300 is not a palette entry (0 to 255)"}));
+}

@@ -29,6 +29,18 @@ TEST(FakeIniFile, ReadsRawTextLikeThePlatform) {
     EXPECT_EQ(file.ReadString("broken", "y", "-"), "\x01\xff");
 }
 
+// Erasing takes every section of the name, whatever its case, and the rest stays.
+TEST(FakeIniFile, EraseSectionRemovesItWithItsKeys) {
+    TFakeIniFile file;
+    file.SetText("[a]\nk=1\n[B]\nk=2\n[c]\nk=3\n[b]\nk=4\n");
+    EXPECT_TRUE(file.EraseSection("b"));
+    EXPECT_TRUE(file.EraseSection("missing"));
+    EXPECT_EQ(file.Text(), "[a]\r\nk=1\r\n[c]\r\nk=3\r\n");
+    file.FailWrites = true;
+    EXPECT_FALSE(file.EraseSection("a"));
+    EXPECT_EQ(file.Sections(), (std::vector<std::string>{"a", "c"}));
+}
+
 TEST(FakeIniFile, FailedWritesLeaveTheContent) {
     TFakeIniFile file("D:\\x.ini");
     file.WriteString("s", "k", "1");

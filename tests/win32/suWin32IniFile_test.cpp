@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/suCycleSettings.h"
 #include "editor/suPluginSettings.h"
 #include "platform/fake/suFakeRegistry.h"
 
@@ -86,6 +87,37 @@ TEST_F(SettingsFileOnDisk, ReadsHandEditedValues) {
     EXPECT_EQ(file.ReadString("settings", "moveMode", "-"), longValue);
     EXPECT_EQ(file.ReadString("settings", "area.id", "-"), "-");
     EXPECT_EQ(file.ReadString("other", "window.width", "-"), "-");
+}
+
+// The cycles through the platform's profile functions: a value that holds
+// '=' and blanks reads back whole, names of any characters round-trip, and
+// storing an empty set removes the section and the index, leaving the
+// window's settings as written.
+TEST_F(SettingsFileOnDisk, AnimationCyclesRoundTripAndSectionsGo) {
+    TWin32IniFile file(m_path);
+    std::string error;
+    ASSERT_TRUE(WritePluginSettings(file, TPluginSettings(), error)) << error;
+    const std::string settingsOnly = FileText();
+    TColorCycles cycles;
+    TColorCycle cycle;
+    cycle.Entries = {16, 17, 18, 30};
+    cycle.RateQuarters = 9;
+    cycle.Direction = CycleDirection::cdPingPong;
+    ASSERT_EQ(cycles.Add(cycle), "");
+    const std::string names[] = {"C:\\anims\\[sea]=1;#.flc", " C:\\\xE9t\xE9 ", "c:\\ANIMS\\sea.flc"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(WriteAnimationCycles(file, name, cycles, error)) << error;
+    for (const std::string& name : names) {
+        const TAnimationCycles back = ReadAnimationCycles(file, name);
+        EXPECT_EQ(back.Cycles, cycles) << name;
+        EXPECT_TRUE(back.Problems.empty()) << name;
+    }
+    EXPECT_NE(FileText().find("cycle1=entries=16-18,30 rate=2.25 direction=pingpong on=1\r\n"),
+              std::string::npos)
+        << FileText();
+    for (const std::string& name : names)
+        ASSERT_TRUE(WriteAnimationCycles(file, name, TColorCycles(), error)) << error;
+    EXPECT_EQ(FileText(), settingsOnly);
 }
 
 TEST_F(SettingsFileOnDisk, WriteIntoAMissingFolderFails) {

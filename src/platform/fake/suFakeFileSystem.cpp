@@ -35,6 +35,12 @@ public:
         return m_files.WriteContents(m_path, ini.Text());
     }
 
+    bool EraseSection(const std::string& section) override {
+        TFakeIniFile ini = Parsed();
+        ini.EraseSection(section);
+        return m_files.WriteContents(m_path, ini.Text());
+    }
+
     std::string Path() const override { return m_path; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/fake/suFakeIniFile.h"
 
 #include <cctype>
+#include <cstddef>
 
 namespace {
 
@@ -74,6 +75,19 @@ bool TFakeIniFile::WriteString(const std::string& section, const std::string& ke
     return true;
 }
 
+// Every section of the name goes, as the platform's writer removes them all.
+bool TFakeIniFile::EraseSection(const std::string& section) {
+    if (FailWrites) {
+        ++FailedWrites;
+        return false;
+    }
+    for (size_t i = m_sections.size(); i-- > 0;) {
+        if (SameName(m_sections[i].Name, section))
+            m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return true;
+}
+
 // Lines are split at LF with a trailing CR dropped; names and values lose the
 // blanks around them; a line that is neither a section head nor holds '=' is
 // skipped, as are keys before the first section.
@@ -120,4 +134,11 @@ std::vector<std::string> TFakeIniFile::Keys(const std::string& section) const {
             keys.push_back(entry.first);
     }
     return keys;
+}
+
+std::vector<std::string> TFakeIniFile::Sections() const {
+    std::vector<std::string> names;
+    for (const TSection& section : m_sections)
+        names.push_back(section.Name);
+    return names;
 }

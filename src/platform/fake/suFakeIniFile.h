@@ -17,11 +17,13 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    bool EraseSection(const std::string& section) override;
     std::string Path() const override { return m_path; }
 
     void SetText(const std::string& text);
     std::string Text() const;
     std::vector<std::string> Keys(const std::string& section) const;
+    std::vector<std::string> Sections() const;
 
     bool FailWrites = false;
     int FailedWrites = 0;

@@ -41,6 +41,13 @@ bool TWin32IniFile::WriteString(const std::string& section, const std::string& k
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), m_path.c_str()) != FALSE;
 }
 
+// No key name removes the whole section.
+bool TWin32IniFile::EraseSection(const std::string& section) {
+    if (m_path.empty())
+        return false;
+    return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, m_path.c_str()) != FALSE;
+}
+
 // The settings file lies beside the executable and carries its whole name,
 // extension included, with ".ini" appended (kromix.exe.ini). The module name
 // is cut silently when the buffer is too small, so the buffer grows until the

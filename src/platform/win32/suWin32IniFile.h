@@ -14,6 +14,7 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    bool EraseSection(const std::string& section) override;
     std::string Path() const override { return m_path; }
 
 private:
