@@ -123,6 +123,8 @@ bool TDlgFloatingPalette::LoadPaletteFile(const std::string& path) {
     RefreshHistoryList();
     StartUpdateTimer();
     RefreshPaletteGrid();
+    if (cyclesLoaded)
+        CyclesChanged();
     FocusColor(Display.GetFocusedIndex());
     UpdateEditButtons();
 
