@@ -425,9 +425,9 @@ void TDlgFloatingPalette::ActionRemapPerceptualExecute() {
     StartUpdateTimer();
 }
 
+// Every write starts from the frame's kept original, so turning "Remap" off
+// needs nothing undone: the next preview shows the loaded indices.
 void TDlgFloatingPalette::checkBoxRemapClick() {
-    if (!checkBoxRemap.Checked())
-        Session.UndoRemap();
     UpdateRoomCommands();
     StartUpdateTimer();
 }

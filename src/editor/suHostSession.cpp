@@ -491,13 +491,6 @@ void THostSession::EndClosingPush() {
     m_previewOwed = false;
 }
 
-// Turning "Remap" off brings the loaded pixels back into the link frame: the
-// next preview shows the new palette on the old indices.
-void THostSession::UndoRemap() {
-    if (HostLink && BackupFrame.PixelCount() > 0)
-        BackupFrame.CopyRect(HostLink->Frame, WholeFrame(BackupFrame), false);
-}
-
 // While a preview push waits for the host no second command may start on the
 // link: the close is kept (the last one asked for wins) and carried out when
 // the push ends. The host is watched meanwhile, so a silent one cannot keep

@@ -75,7 +75,6 @@ public:
     void StopCommit();
     bool CommitRunning() const { return m_commitStop != nullptr; }
     bool RestoreLoadedFrame();
-    void UndoRemap();
     bool PutOffClose(std::function<void()> close);
 
     bool PreviewBusy() const { return m_previewBusy; }
