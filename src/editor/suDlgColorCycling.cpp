@@ -13,16 +13,16 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
     SetCaption("Color cycling");
     SetBorderStyle(TBorderStyle::Dialog);
     SetPosition(TFormPosition::OwnerFormSide);
-    SetClientSize(305, 238);
+    SetClientSize(320, 238);
 
     LabelCycles.SetBounds(8, 8, 0, 0);
     LabelCycles.SetCaption("Cycles:");
     ListBoxCycles.SetBounds(8, 24, 184, 108);
     ListBoxCycles.SetHint("The palette's color cycles; pick one to change it");
-    BtnAdd.SetBounds(198, 24, 99, 21);
+    BtnAdd.SetBounds(198, 24, 114, 21);
     BtnAdd.SetCaption("Add from selection");
     BtnAdd.SetHint("Makes a cycle of the entries selected in the grid, in grid order");
-    BtnRemove.SetBounds(198, 50, 99, 21);
+    BtnRemove.SetBounds(198, 50, 114, 21);
     BtnRemove.SetCaption("Remove");
     BtnRemove.SetHint("Removes the picked cycle");
 
@@ -43,16 +43,16 @@ TDlgColorCycling::TDlgColorCycling(TForm* owner) : TBaseForm(owner) {
     CheckBoxOn.SetCaption("On");
     CheckBoxOn.SetHint("Whether the cycle runs when played and baked");
     LabelMessage.SetAutoSize(false);
-    LabelMessage.SetBounds(8, 190, 289, 13);
+    LabelMessage.SetBounds(8, 190, 304, 13);
 
-    Bevel1.SetBounds(6, 204, 293, 5);
+    Bevel1.SetBounds(6, 204, 308, 5);
     Bevel1.SetShape(TBevelShape::TopLine);
     BtnPlay.SetBounds(8, 212, 60, 21);
     BtnPlay.SetCaption("Play");
     BtnPlay.SetHint("Runs the cycles in the grid and in Quelmar");
-    BtnBake.SetBounds(74, 212, 99, 21);
+    BtnBake.SetBounds(74, 212, 114, 21);
     BtnBake.SetCaption("Bake into frames...");
-    BtnClose.SetBounds(237, 212, 60, 21);
+    BtnClose.SetBounds(252, 212, 60, 21);
     BtnClose.SetCaption("Close");
     BtnClose.SetCancel(true);
     BtnClose.SetHint("Stops playing and closes the dialog; the cycles stay");
