@@ -25,40 +25,42 @@ template <typename Word> void TranslateBytesBy(uint8_t* pixels, size_t count, co
         pixels[i] = table[pixels[i]];
 }
 
-// A table of all 65536 pixel pairs halves the look-ups.
-template <typename Word> bool TranslatePairsBy(uint8_t* pixels, size_t count, const uint8_t* table) {
+// A table of all 65536 pixel pairs halves the look-ups. The pairs are read,
+// looked up and written eight at a time, each as the 16-bit unit it is:
+// putting looked-up pairs together into a word, as the byte loop does, costs
+// more shifts than the look-ups save, and the units suit 32- and 64-bit
+// targets alike. The table is keyed by the unit as the machine reads the two
+// bytes, so the byte order does not matter.
+bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
     std::unique_ptr<uint16_t[]> pairs(new (std::nothrow) uint16_t[65536]);
     if (!pairs)
         return false;
-    for (int high = 0; high < 256; ++high)
-        for (int low = 0; low < 256; ++low)
-            pairs[low | high << 8] = static_cast<uint16_t>(table[low] | table[high] << 8);
+    for (int first = 0; first < 256; ++first)
+        for (int second = 0; second < 256; ++second) {
+            const uint8_t in[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+            const uint8_t out[2] = {table[first], table[second]};
+            uint16_t key = 0;
+            std::memcpy(&key, in, 2);
+            std::memcpy(&pairs[key], out, 2);
+        }
     const uint16_t* pair = pairs.get();
-    constexpr size_t kBytes = sizeof(Word);
     size_t i = 0;
-    for (; i + kBytes <= count; i += kBytes) {
-        Word v;
-        std::memcpy(&v, pixels + i, kBytes);
-        Word r = 0;
-        for (size_t k = 0; k < kBytes; k += 2)
-            r |= Word(pair[(v >> (8 * k)) & 0xFFFF]) << (8 * k);
-        std::memcpy(pixels + i, &r, kBytes);
+    for (; i + 16 <= count; i += 16) {
+        uint16_t units[8];
+        std::memcpy(units, pixels + i, sizeof units);
+        for (uint16_t& unit : units)
+            unit = pair[unit];
+        std::memcpy(pixels + i, units, sizeof units);
     }
-    TranslateBytesBy<Word>(pixels + i, count - i, table);
+    TranslateBytes(pixels + i, count - i, table);
     return true;
 }
 
 template void TranslateBytesBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
 template void TranslateBytesBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
-template bool TranslatePairsBy<uint32_t>(uint8_t*, size_t, const uint8_t*);
-template bool TranslatePairsBy<uint64_t>(uint8_t*, size_t, const uint8_t*);
 
 void TranslateBytes(uint8_t* pixels, size_t count, const uint8_t* table) {
     TranslateBytesBy<uintptr_t>(pixels, count, table);
-}
-
-bool TranslatePairs(uint8_t* pixels, size_t count, const uint8_t* table) {
-    return TranslatePairsBy<uintptr_t>(pixels, count, table);
 }
 
 #if KX_X86_VECTORS
@@ -206,8 +208,7 @@ constexpr bool kWords64 = sizeof(uintptr_t) == 8;
 const TTranslationPath kTranslationPaths[] = {
     {"byte table, 32-bit words", BytesBy32, !kWords64},
     {"byte table, 64-bit words", BytesBy64, kWords64},
-    {"pair table, 32-bit words", TranslatePairsBy<uint32_t>, !kWords64},
-    {"pair table, 64-bit words", TranslatePairsBy<uint64_t>, kWords64},
+    {"pair table", TranslatePairs, true},
     {"AVX2 shuffles", TranslateAvx2, true},
     {"AVX-512 VBMI permutes", TranslateVbmi, true},
 };
@@ -218,9 +219,10 @@ const size_t kTranslationPathCount = sizeof kTranslationPaths / sizeof kTranslat
 const TTranslationPath& ChooseTranslationPath(size_t count) {
     constexpr size_t kPairTableThreshold = 1 << 20;
     const size_t word = kWords64 ? 1 : 0;
-    return HasVbmi()    ? kTranslationPaths[5]
-           : HasAvx2()  ? kTranslationPaths[4]
-                        : kTranslationPaths[(count >= kPairTableThreshold ? 2 : 0) + word];
+    return HasVbmi()   ? kTranslationPaths[4]
+           : HasAvx2() ? kTranslationPaths[3]
+           : count >= kPairTableThreshold ? kTranslationPaths[2]
+                                          : kTranslationPaths[word];
 }
 
 void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table) {

@@ -10,13 +10,13 @@
 // that return bool return false, changing nothing, when their table cannot be
 // allocated or the processor lacks their instructions.
 //
-// The scalar loops read and write the target's word (32 or 64 bits) at a
+// The byte loop reads and writes the target's word (32 or 64 bits) at a
 // time; both widths are built everywhere, so that a 64-bit machine checks the
-// 32-bit build's loop too.
+// 32-bit build's loop too. The pair table's loop works on 16-bit units, the
+// same in both builds.
 void TranslatePixels(uint8_t* pixels, size_t count, const uint8_t* table);
 
 template <typename Word> void TranslateBytesBy(uint8_t* pixels, size_t count, const uint8_t* table);
-template <typename Word> bool TranslatePairsBy(uint8_t* pixels, size_t count, const uint8_t* table);
 bool TranslateAvx2(uint8_t* pixels, size_t count, const uint8_t* table);
 bool TranslateVbmi(uint8_t* pixels, size_t count, const uint8_t* table);
 
