@@ -8,8 +8,8 @@
 // arrow makes it) to the end of the push of that frame with the edit, beside
 // one fetch and push of the same frame on the link, at 320 x 200 and
 // 1920 x 1080. Then colour cycling played faster than the host takes it: the
-// steps a second that reach the host beside a bare client's pushes a second
-// of the same frame. Prints medians and ratios.
+// steps a second that reach the host beside bare pushes a second of the same
+// frame. Prints medians and ratios.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "editor/suHostSession.h"
-#include "hbBareClient.h"
 #include "hbTiming.h"
 #include "host/suProjectEntry.h"
 #include "hsHostSimProcess.h"
@@ -209,8 +208,8 @@ bool MeasureFollow(int width, int height) {
 // than the host takes them (three cycles at 60, 59.75 and 59.5 steps a
 // second: a new palette is due at almost every moment): each push starts as
 // soon as the last one ended. The pushes the host took in a few seconds,
-// beside a bare client pushing the same frame as fast as it can in the same
-// number of seconds right after.
+// beside bare pushes of the same frame (clipboard and RECEIVEFRAME, nothing
+// else) back to back for as long right after.
 bool MeasurePlay(int width, int height) {
     constexpr double kSeconds = 4.0;
     THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --frame-size=" +
@@ -252,19 +251,18 @@ bool MeasurePlay(int width, int height) {
     session.ShowCycles = nullptr;
     Pump(loop, 300);
 
-    TBareClient bare;
-    std::vector<uint8_t> block;
-    if (!bare.Connect() || bare.Command("SENDFRAME") == "-1" || !BareRead(*platform.Clipboard, block))
-        return false;
+    // The link's own push of the frame it holds (clipboard, RECEIVEFRAME),
+    // back to back: the least a step can cost.
+    TPluginInterface& link = *session.HostLink;
     int barePushes = 0;
     const double bareStart = NowMs();
     while (NowMs() - bareStart < 1000.0 * kSeconds) {
-        if (!BareWrite(*platform.Clipboard, block) || bare.Command("RECEIVEFRAME") != "OK")
+        if (!link.PushFrame())
             return false;
         ++barePushes;
     }
     const double bareRate = barePushes / ((NowMs() - bareStart) / 1000.0);
-    std::printf("play, %dx%d: %.1f steps/s reach the host, a bare client pushes %.1f frames/s, ratio %.2f "
+    std::printf("play, %dx%d: %.1f steps/s reach the host, bare pushes of the frame %.1f a second, ratio %.2f "
                 "(goal at least 0.80%s)\n",
                 width, height, playRate, bareRate, playRate / bareRate,
                 width * height <= 320 * 200 ? ", and 30 steps/s" : "");
@@ -274,6 +272,7 @@ bool MeasurePlay(int width, int height) {
 } // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each figure shows as it comes
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string log = std::string(folder) + "follow_bench_commands.log";
