@@ -104,6 +104,13 @@ TFrameEdit THostSession::Edit(bool commit) {
 void THostSession::Preview() {
     if (!CurrentProject)
         return;
+    if (m_closingPushBusy) {
+        // A commit or a closing push works in the link's frame across its
+        // waits: only the stored palette follows, and the push is owed.
+        CurrentProject->SetCurrentPalette(CurrentProject->CurrentFrame, WorkingPalette->Entries());
+        m_previewOwed = true;
+        return;
+    }
     StorePreviewPalette();
     if ((IsPreviewOn && !IsPreviewOn()) || m_closePending || ExitRequested())
         return;
@@ -284,7 +291,8 @@ std::vector<int32_t> THostSession::PutBackWritten(bool openFrameToo, std::vector
 
 // Frames that could not be put back, or that the user changed, are named;
 // the originals of the former stay on disk.
-void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack, const std::vector<int32_t>& leftToUser) {
+void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack,
+                                 const std::vector<int32_t>& leftToUser) {
     std::string text;
     if (!leftToUser.empty())
         text = FramesChangedInHost(leftToUser);
@@ -315,7 +323,11 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     if (!CurrentProject)
         return outcome;
     StorePreviewPalette();
+    // From the first question on the link is the commit's: a preview that
+    // comes due in its waits is owed.
+    m_closingPushBusy = true;
     if (!SameProject()) {
+        m_closingPushBusy = false;
         outcome.Message = "Quelmar shows another project. Switch back to project " +
                           std::to_string(CurrentProject->ProjectNumber) + " first. No frame was changed.";
         return outcome;
@@ -327,7 +339,6 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.Edit = Edit(true);
     commit.OnProgress = std::move(onProgress);
     commit.OnPutBack = std::move(onPutBack);
-    m_closingPushBusy = true;
     m_commitStop = [&commit] { commit.Stop(); };
     outcome.Committed = commit.Run();
     m_commitStop = nullptr;

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     if (!model.SetCurrentFrame(settings.Host.ScrollPosition))
         model.SetCurrentFrame(1);
 
-    THostWindow window(model, settings.Host.ScrollPosition);
+    THostWindow window(model, settings.Host.ScrollPosition, settings.DrawAtOnce);
     if (!window.Create(settings.Host.Title, !settings.Hidden)) {
         Fail("cannot start the image server");
         return 1;
