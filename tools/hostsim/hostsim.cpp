@@ -44,6 +44,12 @@ bool WritePreferences(const THostSimSettings& settings) {
 int main(int argc, char** argv) {
     THostSimSettings settings;
     std::string error;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            MessageBoxA(nullptr, kHostSimUsage, "hostsim", MB_OK | MB_ICONINFORMATION);
+            return 0;
+        }
+    }
     if (!ParseHostSimArguments(std::vector<std::string>(argv + 1, argv + argc), settings, error)) {
         Fail(error + "\n\n" + kHostSimUsage);
         return 2;

@@ -4,6 +4,7 @@
 
 const char* const kHostSimUsage =
     "hostsim [options] [folder of 8-bit BMP frames]\n"
+    "  --help                  show this list\n"
     "  --title=TEXT            main window title (default \"Quelmar V5.2 - host stand-in\")\n"
     "  --scroll=N              control panel position, the frame shown (default 1)\n"
     "  --sample=shared|own     bundled sample: frames sharing one palette, or each its own\n"
