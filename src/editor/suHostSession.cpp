@@ -291,8 +291,7 @@ std::vector<int32_t> THostSession::PutBackWritten(bool openFrameToo, std::vector
 
 // Frames that could not be put back, or that the user changed, are named;
 // the originals of the former stay on disk.
-void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack,
-                                 const std::vector<int32_t>& leftToUser) {
+void THostSession::ReportPutBack(const std::vector<int32_t>& notPutBack, const std::vector<int32_t>& leftToUser) {
     std::string text;
     if (!leftToUser.empty())
         text = FramesChangedInHost(leftToUser);

@@ -334,14 +334,16 @@ def host_patch(host, index):
 
 
 def bare_push(session, pushes):
-    """Median and 95th percentile of a bare client's push of the host's frame."""
+    """Median and 95th percentile of a bare client's push of the host's frame,
+    and of its fetch and push of it (what a preview that checks the host's
+    frame before it writes sends)."""
     out = os.path.join(session.work, "push.txt")
     subprocess.run([e2e.WINE, os.path.join(session.work, "latencyfloor.exe"), "--push=%d" % pushes,
                     e2e.windows_path(out)], cwd=session.work, timeout=300, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(out) as f:
-        median, p95 = (float(v) for v in f.read().split())
-    return median, p95
+        values = [float(v) for v in f.read().split()]
+    return values[0], values[1], values[2], values[3]
 
 
 # Each interaction timed in the host's window, with where it shows there.
@@ -363,7 +365,8 @@ def measure_host(session, probe, frame_size, samples, only):
     host = session.start("hostsim", "hostsim.exe", ["--frames=4", "--frame-size=" + frame_size, "--draw-at-once"])
     session.wait_window(e2e.HOST_TITLE, 30, host)
     push = bare_push(session, max(samples, 20))
-    log(f"host {frame_size}: bare client's push {push[0]:.1f} / {push[1]:.1f} ms")
+    log(f"host {frame_size}: bare client's push {push[0]:.1f} / {push[1]:.1f} ms, "
+        f"fetch and push {push[2]:.1f} / {push[3]:.1f} ms")
     plugin = session.start("kromix", "kromix.exe", [])
     session.wait_window(e2e.PLUGIN_TITLE, 90, plugin)
     time.sleep(1.5)
@@ -473,18 +476,20 @@ def main():
                                                      "met" if met else "MISSED"))
     if host_report:
         print("\nin the host's window, frame size as given: median / 95th percentile from the input; a bare "
-              "client's push of the same frame; goal: median 33 at most at 320x200, else the push's median +16")
-        print("%-10s %-28s %15s %15s %15s  %s" % ("frame", "interaction", "measured", "bare push", "goal", ""))
-        for size, (pm, pp), rows in host_report:
+              "client's push of the same frame, and its fetch and push; goal: median 33 at most at 320x200, "
+              "else the push's median +16")
+        print("%-10s %-28s %15s %15s %15s %9s  %s" % ("frame", "interaction", "measured", "bare push",
+                                                     "fetch+push", "goal", ""))
+        for size, (pm, pp, cm, cp), rows in host_report:
             goal = 33.0 if size == "320x200" else pm + 16
             for name, result in rows:
                 if result is None:
                     print("%-10s %-28s %15s" % (size, name, "FAILED"))
                     continue
                 median, p95 = result
-                print("%-10s %-28s %15s %15s %15s  %s" % (size, name, "%.1f / %.1f" % (median, p95),
-                                                         "%.1f / %.1f" % (pm, pp), "%.1f" % goal,
-                                                         "met" if median <= goal else "MISSED"))
+                print("%-10s %-28s %15s %15s %15s %9s  %s" % (
+                    size, name, "%.1f / %.1f" % (median, p95), "%.1f / %.1f" % (pm, pp),
+                    "%.1f / %.1f" % (cm, cp), "%.1f" % goal, "met" if median <= goal else "MISSED"))
     return 0
 
 

@@ -4,8 +4,11 @@
 // the palette window. Usage: latencyfloor [X Y W H]
 // The floor of a preview: latencyfloor --push=N FILE is a bare DDEML and
 // clipboard client that fetches the host stand-in's current frame once and
-// pushes it back N times (clipboard written, RECEIVEFRAME answered), and
-// writes the median and 95th percentile of one push in milliseconds to FILE.
+// pushes it back N times (clipboard written, RECEIVEFRAME answered), each
+// time also fetching it first (SENDFRAME answered, clipboard read) and
+// pushing it, as a preview that checks the host's frame before it writes
+// does; it writes the median and 95th percentile in milliseconds of a push,
+// then of a fetch and push, to FILE, on one line.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,25 +97,36 @@ bool WriteDib(HWND owner, const std::vector<uint8_t>& block) {
     return ok;
 }
 
+void Summary(FILE* file, std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    const size_t p95 = std::min(times.size() - 1, static_cast<size_t>(times.size() * 0.95 + 0.5));
+    std::fprintf(file, "%.2f %.2f ", times[times.size() / 2], times[p95]);
+}
+
 int Push(int count, const char* out) {
     HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     TBareClient bare;
     std::vector<uint8_t> block;
     if (!owner || !bare.Connect() || bare.Command("SENDFRAME").empty() || !ReadDib(block))
         return 1;
-    std::vector<double> times;
+    std::vector<double> pushes, cycles;
     for (int i = 0; i < count; ++i) {
-        const double start = NowMs();
+        double start = NowMs();
         if (!WriteDib(owner, block) || bare.Command("RECEIVEFRAME") != "OK")
             return 1;
-        times.push_back(NowMs() - start);
+        pushes.push_back(NowMs() - start);
+        start = NowMs();
+        if (bare.Command("SENDFRAME").empty() || !ReadDib(block) || !WriteDib(owner, block) ||
+            bare.Command("RECEIVEFRAME") != "OK")
+            return 1;
+        cycles.push_back(NowMs() - start);
     }
-    std::sort(times.begin(), times.end());
     FILE* file = std::fopen(out, "w");
     if (!file)
         return 1;
-    const size_t p95 = std::min(times.size() - 1, static_cast<size_t>(times.size() * 0.95 + 0.5));
-    std::fprintf(file, "%.2f %.2f\n", times[times.size() / 2], times[p95]);
+    Summary(file, pushes);
+    Summary(file, cycles);
+    std::fprintf(file, "\n");
     std::fclose(file);
     return 0;
 }
