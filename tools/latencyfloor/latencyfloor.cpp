@@ -78,10 +78,12 @@ bool ReadDib(std::vector<uint8_t>& block) {
     return ok;
 }
 
-// The clipboard is owned by a window of this thread, as a plugin's is, so the
-// host's open asks a window that answers.
-bool WriteDib(HWND owner, const std::vector<uint8_t>& block) {
-    if (!OpenClipboard(owner))
+// Written without an owner window: the host's open of the clipboard would
+// ask the owner, and this client's synchronous execute does not answer while
+// it waits, so a SENDFRAME after its own write stalled until the execute
+// timed out (1 s).
+bool WriteDib(const std::vector<uint8_t>& block) {
+    if (!OpenClipboard(nullptr))
         return false;
     EmptyClipboard();
     HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, block.size());
@@ -104,19 +106,18 @@ void Summary(FILE* file, std::vector<double>& times) {
 }
 
 int Push(int count, const char* out) {
-    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     TBareClient bare;
     std::vector<uint8_t> block;
-    if (!owner || !bare.Connect() || bare.Command("SENDFRAME").empty() || !ReadDib(block))
+    if (!bare.Connect() || bare.Command("SENDFRAME").empty() || !ReadDib(block))
         return 1;
     std::vector<double> pushes, cycles;
     for (int i = 0; i < count; ++i) {
         double start = NowMs();
-        if (!WriteDib(owner, block) || bare.Command("RECEIVEFRAME") != "OK")
+        if (!WriteDib(block) || bare.Command("RECEIVEFRAME") != "OK")
             return 1;
         pushes.push_back(NowMs() - start);
         start = NowMs();
-        if (bare.Command("SENDFRAME").empty() || !ReadDib(block) || !WriteDib(owner, block) ||
+        if (bare.Command("SENDFRAME").empty() || !ReadDib(block) || !WriteDib(block) ||
             bare.Command("RECEIVEFRAME") != "OK")
             return 1;
         cycles.push_back(NowMs() - start);
