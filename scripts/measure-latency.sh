@@ -1,13 +1,17 @@
 #!/bin/bash
 # Input-to-pixels latency of the palette window under Wine, beside the host
 # stand-in, at its design size and at 1200 x 1200, against a bare window that
-# repaints one colour per input. Prints medians and 95th percentiles per
-# interaction. A measurement, not a test.
+# repaints one colour per input; and from the input to the host stand-in's own
+# window showing a grid drag step and a slider step (the stand-in draws each
+# received frame at once), with frames of 320 x 200 and 1920 x 1080, beside a
+# bare client's push of the same frame. Prints medians and 95th percentiles
+# per interaction. A measurement, not a test.
 # Usage: scripts/measure-latency.sh [bin folder of the x86_64 build]
 #   default: build/win64/bin. The probe is build/native/tools/latency/latencyprobe
 #   (PROBE=path to use another). SAMPLES=n (default 30) per interaction;
 #   ONLY=word measures only the interactions whose name holds it;
-#   SIZES=design,1200x1200 chooses the window sizes; SCREENSHOTS=folder for the
+#   SIZES=design,1200x1200 chooses the window sizes; HOST_SIZES=320x200,1920x1080
+#   the frame sizes of the host rows (empty: none); SCREENSHOTS=folder for the
 #   screenshot after each interaction (default build/win64/screenshots/latency).
 #   LATENCY_PREVIEW=0 turns the host preview off; LATENCY_DETAIL=1 prints the
 #   single samples of the tab switch and the dialog; LATENCY_TIMEOUT_MS=ms is
@@ -28,4 +32,5 @@ work=$(mktemp -d /tmp/kromix-latency.XXXXXX)
 trap 'rm -rf "$work"; wine_env_stop' EXIT
 python3 "$root/tools/latency/measure_latency.py" --bin "$BIN" --probe "$PROBE" --work "$work" \
   --screenshots "${SCREENSHOTS:-$root/build/win64/screenshots/latency}" \
-  --samples "${SAMPLES:-30}" --only "${ONLY:-}" --sizes "${SIZES:-design,1200x1200}"
+  --samples "${SAMPLES:-30}" --only "${ONLY:-}" --sizes "${SIZES:-design,1200x1200}" \
+  --host-sizes "${HOST_SIZES-320x200,1920x1080}"

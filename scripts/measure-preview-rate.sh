@@ -1,7 +1,9 @@
 #!/bin/bash
 # How many frames the host stand-in receives per second while a slider's arrow
-# is held down and while the pointer drags across a gradient bar, and whether
-# the last frame shows the colour the palette window shows. Runs under Wine in
+# is held down and while the pointer drags across a gradient bar (each change
+# is pushed as soon as its input is handled, changes made while a push waits
+# go out together after it, so the host sets the pace), and whether the last
+# frame shows the colour the palette window shows. Runs under Wine in
 # a private X server (KROMIX_REAL_DISPLAY=1 uses $DISPLAY instead).
 # Usage: scripts/measure-preview-rate.sh [bin folder of the x86_64 build]
 #   default: build/win64/bin of this checkout. HOLD_S=s (default 4) is how

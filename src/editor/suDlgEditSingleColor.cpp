@@ -145,7 +145,10 @@ void TDlgEditSingleColor::LayOut() {
     CancelBtn.SetCancel(true);
     CancelBtn.SetModalResult(TModalResult::Cancel);
 
-    Timer1.SetInterval(100);
+    // The colour is handed on as soon as the handler of a change is done,
+    // not after a wait, so the paint program follows the hand (the palette
+    // window's preview folds what a slow host cannot take yet).
+    Timer1.SetInterval(0);
     SetClientSize(283, 267);
 }
 
@@ -217,8 +220,8 @@ void TDlgEditSingleColor::FormCreate() {
     SetColor(kColorGray);
 }
 
-// The entry is read as stored; what the dialog edits (and writes 100 ms later)
-// is that colour on the channel levels.
+// The entry is read as stored; what the dialog edits (and writes right after
+// showing) is that colour on the channel levels.
 void TDlgEditSingleColor::FormShow() {
     m_cancelHandled = false;
     m_webCodeTyping = false;
@@ -281,8 +284,18 @@ void TDlgEditSingleColor::CancelBtnClick() {
     SetModalResult(TModalResult::Cancel);
 }
 
+// A posted call, run before the dialog's paint: the dialog shows the colour
+// first, then the palette window previews it. A colour the entry holds
+// already is not handed on: opening the dialog on a colour that is on its
+// levels pushes nothing.
 void TDlgEditSingleColor::Timer1Timer() {
-    WriteColor();
+    Update();
+    TColorRGB stored;
+    WorkingPalette->GetRGB(EditIndex, stored.Red, stored.Green, stored.Blue);
+    if (stored != CurrentColor)
+        WriteColor();
+    WrittenColor = CurrentColor;
+    Timer1.SetEnabled(false);
 }
 
 void TDlgEditSingleColor::WriteColor() {

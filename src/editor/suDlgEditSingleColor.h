@@ -12,10 +12,11 @@
 // The modal dialog "Edit single Color": edits one entry of WorkingPalette in
 // RGB, in HSB, by a colour strip or by a web code. Every input lands on the
 // channel levels of the palette's bit depths; the edited colour is written into
-// the entry 100 ms after a change (at once on OK), and each write starts the
-// preview timer that the caller hands in. Cancel, Esc and the close box put the
-// entry's colour from before the dialog back. The caller sets EditIndex before
-// ShowModal and records the history step after OK.
+// the entry right after the handler of a change (a burst of changes gives one
+// write), and each write starts the preview timer that the caller hands in.
+// Cancel, Esc and the close box put the entry's colour from before the dialog
+// back. The caller sets EditIndex before ShowModal and records the history
+// step after OK.
 class TDlgEditSingleColor : public TForm {
 public:
     TDlgEditSingleColor(TForm* owner, TTimer& updateTimer);

@@ -134,7 +134,12 @@ void TDlgFloatingPalette::LayOutBottomControls() {
     btnRgbChannelEdit.SetCaption("RGB");
     btnRgbChannelEdit.SetHint("Edit RGB channel size");
 
-    UpdateTimer.SetInterval(100);
+    // The preview goes out as soon as the handler of a change is done, not
+    // after a wait: for the feel of the tool, the paint program should show a
+    // drag step or a slider step as the hand makes it. A slow host sets the
+    // pace by itself, since changes made while a push waits are folded into
+    // one push after it (THostSession::Preview), so nothing piles up.
+    UpdateTimer.SetInterval(0);
 }
 
 // The value labels sit on the right-aligned value panel, two lines a row; the

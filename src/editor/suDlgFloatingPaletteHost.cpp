@@ -296,10 +296,14 @@ void TDlgFloatingPalette::StartUpdateTimer() {
     UpdateTimer.SetEnabled(true);
 }
 
-// The timer is a one-shot: stopped before the preview, so a change during
-// the push starts it again.
+// A posted call, so never inside an input handler: the link's work stays
+// out of them. It runs before the window's paint, so the window first shows
+// the change, and the host shows it right after. The timer is off before the
+// preview, so a change during the push starts it again, and that preview is
+// owed to the end of the push.
 void TDlgFloatingPalette::UpdateTimerTimer() {
     UpdateTimer.SetEnabled(false);
+    Update();
     Session.Preview();
 }
 

@@ -126,6 +126,13 @@ void THostSession::RememberWritten(const TFrameEdit& edit) {
 void THostSession::Preview() {
     if (!CurrentProject)
         return;
+    if (m_closingPushBusy) {
+        // A commit or a closing push works in the link's frame across its
+        // waits: only the stored palette follows, and the push is owed.
+        CurrentProject->SetCurrentPalette(CurrentProject->CurrentFrame, WorkingPalette->Entries());
+        m_previewOwed = true;
+        return;
+    }
     StorePreviewPalette();
     if ((IsPreviewOn && !IsPreviewOn() && !ShowCycles && !m_pushEditOwed) || m_closePending || ExitRequested())
         return;
@@ -351,7 +358,11 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     if (!CurrentProject)
         return outcome;
     StorePreviewPalette();
+    // From the first question on the link is the commit's: a preview that
+    // comes due in its waits is owed.
+    m_closingPushBusy = true;
     if (!SameProject()) {
+        m_closingPushBusy = false;
         outcome.Message = "Quelmar shows another project. Switch back to project " +
                           std::to_string(CurrentProject->ProjectNumber) + " first. No frame was changed.";
         return outcome;
@@ -364,7 +375,6 @@ TAnimationCommitOutcome THostSession::CommitAllFrames(int32_t controlPanelFrame,
     commit.OnProgress = std::move(onProgress);
     commit.OnPutBack = std::move(onPutBack);
     commit.FrameMap = std::move(frameMap);
-    m_closingPushBusy = true;
     m_commitStop = [&commit] { commit.Stop(); };
     outcome.Committed = commit.Run();
     m_commitStop = nullptr;

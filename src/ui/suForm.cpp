@@ -226,6 +226,11 @@ void TForm::PrepareWindow() {
         m_window = factory(*this);
 }
 
+void TForm::Update() {
+    if (m_window && Visible())
+        m_window->Update();
+}
+
 void TForm::Show() {
     if (Visible())
         return;

@@ -45,6 +45,8 @@ public:
     virtual std::optional<TBounds> ScreenRect() const { return std::nullopt; }
     // Lays the form out anew at the scale of the screen it is to show on.
     virtual void Rescale(const TUiScale& /*scale*/) {}
+    // Draws at once every part of the window that waits to be drawn.
+    virtual void Update() {}
 };
 
 // Where a form width × height units large goes to be centred on its owner's
@@ -163,6 +165,10 @@ public:
     // Makes the backend's window, hidden, ahead of the first showing, which
     // then costs only the drawing.
     void PrepareWindow();
+    // Draws now what the window would draw at its next paint: a handler that
+    // runs before the paint (a posted call) shows a change this way before
+    // it goes on to slow work.
+    void Update();
 
 private:
     friend class TControl;

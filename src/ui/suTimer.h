@@ -8,6 +8,9 @@ class TForm;
 // A message-driven timer of the owner form's event loop. While enabled it calls
 // OnTimer every Interval milliseconds; enabling it while it runs keeps its
 // schedule, so a burst of starts gives one call an interval after the first.
+// An Interval of 0 makes it a posted call: OnTimer runs once, as soon as the
+// message being handled is done (the loop's Post), and the timer is then off;
+// starts before that still give one call.
 class TTimer {
 public:
     explicit TTimer(TForm& owner) : m_owner(owner) {}

@@ -87,8 +87,8 @@ class Case:
         """The commands the host received, without the questions which frame
         and project it shows (the plugin asks them a few times a second while
         idle and before every push) unless queries is true."""
-        with open(self.log_path) as f:
-            commands = f.read().split()
+        with open(self.log_path) as f:  # a line each: the time, a tab, the command
+            commands = [line.split("\t", 1)[1] for line in f.read().splitlines() if "\t" in line]
         if queries:
             return commands
         return [c for c in commands if c not in ("GETCURRENTFRAMENUMBER", "GETCURRENTPROJECT")]

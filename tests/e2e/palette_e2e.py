@@ -1053,7 +1053,8 @@ def count_frames(session, window, before, held, label):
 def run_preview_rate(session, hold):
     """Holds the red slider's right arrow down, then drags to and fro across the
     red gradient bar at two paces, each for `hold` seconds, and counts the frames the host
-    receives (the preview timer allows one per 100 ms at most)."""
+    receives (a change is pushed as soon as its input is handled; changes made while a push
+    waits go out together after it, so the host's pace bounds the count)."""
     session.prepare()
     start_pair(session, [])
     window = PluginWindow(session)

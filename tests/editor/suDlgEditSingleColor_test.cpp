@@ -99,7 +99,7 @@ TEST_F(DlgEditSingleColor, FormAndControlsAsDesigned) {
     EXPECT_EQ(d.Position(), TFormPosition::OwnerFormCenter);
     EXPECT_EQ(d.Color(), kColorGray);
     EXPECT_TRUE(d.KeyPreview());
-    EXPECT_EQ(d.Timer1.Interval(), 100u);
+    EXPECT_EQ(d.Timer1.Interval(), 0u); // a posted call: right after each change
     EXPECT_FALSE(d.Timer1.Enabled());
     EXPECT_EQ(d.EditRGB.Text(), "FFFFFF");
     EXPECT_EQ(d.EditRGB.MaxLength(), 6);
@@ -170,9 +170,10 @@ TEST_F(DlgEditSingleColor, FormAndControlsAsDesigned) {
 }
 
 // Shown, the dialog reads the entry, puts it on the channel levels and writes
-// that 100 ms later; Cancel puts the stored colour back. At 8 bits nothing
-// moves. The dialog sits centred on its owner.
-TEST_F(DlgEditSingleColor, ShowsTheEntryOnItsLevelsAndWritesIt100msLater) {
+// that right after showing, without waiting for the clock; Cancel puts the
+// stored colour back. At 8 bits nothing moves, and nothing is handed on. The
+// dialog sits centred on its owner.
+TEST_F(DlgEditSingleColor, ShowsTheEntryOnItsLevelsAndWritesItAtOnce) {
     struct TCase {
         int bits;
         TColorRGB shown;
@@ -183,6 +184,7 @@ TEST_F(DlgEditSingleColor, ShowsTheEntryOnItsLevelsAndWritesIt100msLater) {
         SetDepth(c.bits);
         palette.SetRGB(kEntry, 100, 100, 100);
         updateTimer.SetEnabled(false);
+        const uint64_t start = loop.NowMs();
         const TModalResult result = Edit([&](TDlgEditSingleColor& d) {
             EXPECT_EQ(d.Left(), owner.Left() + (owner.Width() - d.Width()) / 2);
             EXPECT_EQ(d.Top(), owner.Top() + (owner.Height() - d.Height()) / 2);
@@ -199,12 +201,10 @@ TEST_F(DlgEditSingleColor, ShowsTheEntryOnItsLevelsAndWritesIt100msLater) {
             EXPECT_EQ(d.BrightSpin.Value(), b);
             EXPECT_EQ(d.BrightScroll.Position(), b);
 
-            loop.RunFor(99);
-            EXPECT_EQ(Text(EntryColor(kEntry)), "100,100,100");
-            EXPECT_FALSE(updateTimer.Enabled());
-            loop.RunFor(1);
             EXPECT_EQ(Text(EntryColor(kEntry)), Text(c.shown));
-            EXPECT_TRUE(updateTimer.Enabled());
+            EXPECT_EQ(updateTimer.Enabled(), c.bits < 8);
+            loop.ProcessMessages();
+            EXPECT_EQ(loop.NowMs(), start);
             EXPECT_FALSE(d.Timer1.Enabled());
             d.CancelBtn.Click();
         });
@@ -213,14 +213,15 @@ TEST_F(DlgEditSingleColor, ShowsTheEntryOnItsLevelsAndWritesIt100msLater) {
     }
 }
 
-// OK writes the shown colour at once, also right after a change, and Enter in
-// a channel field that is being typed into takes the typed value first.
+// OK writes the shown colour at once, also right after a change, before the
+// posted write, and Enter in a channel field that is being typed into takes
+// the typed value first.
 TEST_F(DlgEditSingleColor, OkWritesTheShownColourAtOnce) {
     palette.SetRGB(kEntry, 10, 20, 30);
     EXPECT_EQ(Edit([&](TDlgEditSingleColor& d) {
                   loop.RunFor(150);
                   d.RScroll.ScrollByUser(TScrollCode::Track, 200);
-                  loop.RunFor(50);
+                  EXPECT_TRUE(d.Timer1.Enabled());
                   EXPECT_EQ(Text(EntryColor(kEntry)), "10,20,30");
                   updateTimer.SetEnabled(false);
                   d.OKBtn.Click();

@@ -110,7 +110,7 @@ protected:
 
 // Entries 10..12 dragged three cells to the right in move mode with "Remap"
 // and "Preview" on: the host gets the moved palette with the picture
-// unchanged about 100 ms later; a click on a free cell records "Move colors",
+// unchanged right after the input handlers; a click on a free cell records "Move colors",
 // carries the usage counts with the colours, selects 13..15 and previews
 // again; OK commits once more and closes.
 TEST_F(DlgFloatingPaletteEndToEnd, MoveThreeEntriesRightPreviewApplyAndCommit) {
@@ -144,10 +144,9 @@ TEST_F(DlgFloatingPaletteEndToEnd, MoveThreeEntriesRightPreviewApplyAndCommit) {
     Release(14);
     ASSERT_EQ(form->Display.GetMoveOffset(), 3);
 
-    RunFor(90);
-    EXPECT_EQ(model->ReceivedFrames(), received) << "the preview waits about 100 ms";
-    RunFor(60);
-    EXPECT_EQ(model->ReceivedFrames(), received + 1);
+    EXPECT_EQ(model->ReceivedFrames(), received) << "nothing is pushed inside the input handlers";
+    loop.ProcessMessages();
+    EXPECT_EQ(model->ReceivedFrames(), received + 1) << "one push right after them";
     received = model->ReceivedFrames();
     EXPECT_EQ(model->CurrentFrame(), kEditedFrame);
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/suCycleSettings.h"
+#include "editor/suDlgEditSingleColor.h"
 #include "hsFakeHost.h"
 #include "platform/fake/suFakeDdeChannel.h"
 #include "tsScriptedHost.h"
@@ -353,27 +354,69 @@ TEST_F(DlgFloatingPaletteHost, ExitFromTheHostEndsAtOnce) {
     EXPECT_TRUE(pushedOnFrame.empty());
 }
 
-// A burst of changes gives one push about 100 ms after the first; a change
-// that comes due while a push waits is sent once that push ends, so the host
-// ends with the last palette.
-TEST_F(DlgFloatingPaletteHost, PreviewFollowsTheLastChange) {
+// A change goes to the host right after the handler that made it, at the
+// same moment of the clock, never inside it; the changes of one handler give
+// one push. Changes made while a push waits for a slow host are folded into
+// exactly one push after it, so the host ends with the last palette.
+TEST_F(DlgFloatingPaletteHost, PreviewFollowsEachHandlerAtOnce) {
     Loaded();
-    ChangeEntry(0, 1, 1, 1);
-    RunFor(50);
-    ChangeEntry(1, 2, 2, 2);
-    RunFor(80);
-    EXPECT_EQ(pushedOnFrame.size(), 1u);
-    RunFor(200);
+    const uint64_t start = loop.NowMs();
+    loop.Post(0, [&] { // an input handler
+        ChangeEntry(0, 1, 1, 1);
+        ChangeEntry(1, 2, 2, 2);
+        EXPECT_TRUE(pushedOnFrame.empty());
+        EXPECT_FALSE(form->PreviewBusy());
+    });
+    loop.ProcessMessages();
+    EXPECT_EQ(loop.NowMs(), start);
+    EXPECT_EQ(pushedOnFrame, std::vector<int32_t>{2});
+    EXPECT_EQ(Entry(model->Frame(2), 1), (std::vector<uint8_t>{2, 2, 2}));
+    RunFor(300);
     EXPECT_EQ(pushedOnFrame.size(), 1u);
 
     model->Options().ReplyDelayMs = 300;
     ChangeEntry(2, 3, 3, 3);
-    loop.Post(150, [&] { ChangeEntry(3, 4, 4, 4); }); // during the push
-    RunFor(1200);
+    for (uint32_t at : {100, 150, 200}) // during the push
+        loop.Post(at, [&, at] { ChangeEntry(3, static_cast<uint8_t>(at), 4, 4); });
+    RunFor(1500);
     EXPECT_EQ(pushedOnFrame.size(), 3u);
-    EXPECT_EQ(Entry(model->Frame(2), 3), (std::vector<uint8_t>{4, 4, 4}));
+    EXPECT_EQ(Entry(model->Frame(2), 3), (std::vector<uint8_t>{200, 4, 4}));
     EXPECT_EQ(0,
               std::memcmp(CurrentProject->GetCurrentPalette(2)->Colors(), WorkingPalette->Entries(), 1024));
+}
+
+// A change in the single colour dialog reaches the host while the dialog is
+// open, right after the handler that made it, with no time passing on the
+// clock; several changes in one handler give one push.
+TEST_F(DlgFloatingPaletteHost, SingleColourDialogChangesReachTheHostAtOnce) {
+    Loaded();
+    Ui().ModalHook = [&](TForm& shown) {
+        auto& d = dynamic_cast<TDlgEditSingleColor&>(shown);
+        loop.ProcessMessages();
+        pushedOnFrame.clear();
+        const uint64_t start = loop.NowMs();
+        loop.Post(0, [&] { // an input handler
+            d.RScroll.ScrollByUser(TScrollCode::Track, 201);
+            d.GScroll.ScrollByUser(TScrollCode::Track, 202);
+            EXPECT_TRUE(pushedOnFrame.empty());
+        });
+        loop.ProcessMessages();
+        EXPECT_EQ(loop.NowMs(), start);
+        EXPECT_EQ(pushedOnFrame.size(), 1u);
+        EXPECT_EQ(Entry(model->Frame(2), 7),
+                  (std::vector<uint8_t>{201, 202, WorkingPalette->Entries()[4 * 7 + 2]}));
+        d.CancelBtn.Click();
+    };
+    form->Display.SetSize(256, 256);
+    form->PageControlModes.SetActivePage(&form->tabSheetEdit);
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, 7 * 16 + 8, 8);
+    form->PaintboxPalette.MouseUp(TMouseButton::Left, {}, 7 * 16 + 8, 8);
+    form->PaintboxPalette.MouseDown(TMouseButton::Left, {}, 7 * 16 + 8, 8);
+    form->PaintboxPalette.DblClick();
+    EXPECT_EQ(pushedOnFrame.size(), 1u);
+    RunFor(300);
+    EXPECT_EQ(pushedOnFrame.size(), 2u); // Cancel: the entry's colour goes back
+    EXPECT_EQ(Entry(model->Frame(2), 7), Entry(form->BackupFrame, 7));
 }
 
 // With "Preview" off nothing is pushed until OK, which pushes once.
@@ -515,8 +558,8 @@ TEST_F(DlgFloatingPaletteHost, FailedCommitKeepsTheWindowOpen) {
 
 // A host that dies during a push (its conversation just gone, unannounced)
 // is named in one box. After a preview the window stays, and Cancel ends the
-// run after a box that names the frame not put back and its kept original. OK cannot be tried again on a dead link: after
-// the box the window closes as after OK, with its settings written.
+// run after a box that names the frame not put back and its kept original. OK cannot be tried again on a dead
+// link: after the box the window closes as after OK, with its settings written.
 TEST_F(DlgFloatingPaletteHost, HostThatDiesDuringAPush) {
     const std::string closed = kErrorConnectionClosed;
     for (const bool onOk : {false, true}) {
@@ -661,8 +704,9 @@ TEST_F(DlgFloatingPaletteHost, StatusLineSaysWhenThePreviewPauses) {
     ChangeEntry(0, 6, 6, 6);
     RunFor(300);
     EXPECT_TRUE(pushedOnFrame.empty());
-    EXPECT_EQ(form->lblColorDetails.Caption(), "Preview paused: the paint program shows frame 3; you are editing "
-                                               "frame 2");
+    EXPECT_EQ(form->lblColorDetails.Caption(),
+              "Preview paused: the paint program shows frame 3; you are editing "
+              "frame 2");
     model->SetCurrentFrame(2);
     RunFor(600);
     EXPECT_EQ(form->lblColorDetails.Caption(), "");

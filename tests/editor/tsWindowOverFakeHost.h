@@ -36,6 +36,8 @@ protected:
     }
 
     void RunFor(uint32_t ms) { loop.RunFor(ms); }
+    // The control layer's environment of this test (its modal hook, say).
+    TUiEnvironment& Ui() { return m_ui.Environment(); }
 
     TFakePlatform fakes;
     TFakeEventLoop& loop = fakes.EventLoop;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,33 @@ TEST(HostModel, SpoiltBitmapsAreRefusedByTheReader) {
 }
 
 // The log holds each command as received, also the one the host dies on, as
-// soon as it came; the final dump is the current frame as the host keeps it.
+// soon as it came, after the time it came on a clock that never goes back;
+// the final dump is the current frame as the host keeps it.
+namespace {
+
+// The commands of a log, a line each, with the times checked: whole
+// milliseconds that never go down.
+std::string LoggedCommands(const std::filesystem::path& log) {
+    std::istringstream lines(FileText(log));
+    std::string line, commands;
+    long long last = -1;
+    while (std::getline(lines, line)) {
+        const size_t tab = line.find('\t');
+        EXPECT_NE(tab, std::string::npos) << line;
+        if (tab == std::string::npos)
+            continue;
+        const std::string time = line.substr(0, tab);
+        EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos) << line;
+        const long long ms = std::stoll("0" + time);
+        EXPECT_GE(ms, last) << line;
+        last = ms;
+        commands += line.substr(tab + 1) + "\n";
+    }
+    return commands;
+}
+
+} // namespace
+
 TEST(HostModel, CommandLogAndFinalFrame) {
     const std::filesystem::path folder = NewFolder();
     {
@@ -175,7 +202,7 @@ TEST(HostModel, CommandLogAndFinalFrame) {
         THostModel model(options, clipboard);
         model.AddTestFrames(2, 5, 3);
         model.Execute("GOTOFRAME(2)");
-        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\n");
+        EXPECT_EQ(LoggedCommands(folder / "commands.log"), "GOTOFRAME(2)\n");
         model.Execute("SENDFRAME");
         TFrameBitmap8 frame;
         const std::vector<uint8_t>& block = clipboard.Content[kClipboardFormatDib];
@@ -185,7 +212,8 @@ TEST(HostModel, CommandLogAndFinalFrame) {
                            [&](uint8_t* out, size_t) { EncodeDib(frame, out); });
         EXPECT_EQ(model.Execute("RECEIVEFRAME").Reply, "OK");
         EXPECT_EQ(model.Execute("RECEIVEFRAME").Action, THostAction::Die);
-        EXPECT_EQ(FileText(folder / "commands.log"), "GOTOFRAME(2)\nSENDFRAME\nRECEIVEFRAME\nRECEIVEFRAME\n");
+        EXPECT_EQ(LoggedCommands(folder / "commands.log"),
+                  "GOTOFRAME(2)\nSENDFRAME\nRECEIVEFRAME\nRECEIVEFRAME\n");
 
         EXPECT_FALSE(std::filesystem::exists(folder / "final.bmp"));
         model.DumpFinalFrame();
@@ -208,7 +236,7 @@ TEST(HostSimCommandLine, FaultOptions) {
     std::string error;
     ASSERT_TRUE(ParseHostSimArguments({"--die-on=SENDFRAME:3", "--close-on=RECEIVEFRAME",
                                        "--refuse-on=RECEIVEFRAME:2", "--spoil=compressed:4",
-                                       "--log=C:\\x\\commands.log"},
+                                       "--log=C:\\x\\commands.log", "--draw-at-once"},
                                       settings, error))
         << error;
     EXPECT_EQ(settings.Host.DieOn, "SENDFRAME");
@@ -220,6 +248,7 @@ TEST(HostSimCommandLine, FaultOptions) {
     EXPECT_EQ(settings.Host.Spoil, THostSpoil::Compressed);
     EXPECT_EQ(settings.Host.SpoilFrame, 4);
     EXPECT_EQ(settings.Host.CommandLog, "C:\\x\\commands.log");
+    EXPECT_TRUE(settings.DrawAtOnce);
 
     THostSimSettings sized;
     ASSERT_TRUE(ParseHostSimArguments(
@@ -237,8 +266,8 @@ TEST(HostSimCommandLine, FaultOptions) {
     EXPECT_EQ(truncated.Host.SpoilFrame, 0);
 
     for (const char* bad : {"--die-on=", "--die-on=SENDFRAME:0", "--die-on=SENDFRAME:x", "--close-on=:2",
-                            "--spoil=rle", "--spoil=truncated:0", "--spoil", "--log=", "--frame-size=320",
-                            "--frame-size=0x200", "--palette-per-frame=1"}) {
+                            "--spoil=rle", "--spoil=truncated:0", "--spoil", "--log=", "--draw-at-once=1",
+                            "--frame-size=320", "--frame-size=0x200", "--palette-per-frame=1"}) {
         THostSimSettings refused;
         EXPECT_FALSE(ParseHostSimArguments({bad}, refused, error)) << bad;
         EXPECT_EQ(error, std::string("bad option: ") + bad);

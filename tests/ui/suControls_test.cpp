@@ -482,6 +482,43 @@ TEST(Timer, BurstOfStartsGivesOneTickAndHandlerCanStopIt) {
     EXPECT_EQ(ticks, std::vector<uint64_t>{100});
 }
 
+// At interval 0 the timer is a posted call: starts inside one handler give
+// one tick, after that handler and before a message due with it, on the same
+// virtual time; the timer is then off, and a start from its own tick gives
+// one more tick, not a tick for ever.
+TEST(Timer, ZeroIntervalTicksOnceRightAfterTheHandler) {
+    TFakeEventLoop loop;
+    TForm form;
+    form.SetEventLoop(&loop);
+    TTimer timer(form);
+    timer.SetInterval(0);
+    std::string order;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        order += 't';
+        if (++ticks == 1)
+            timer.SetEnabled(true);
+    };
+    loop.Post(0, [&] {
+        order += 'h';
+        timer.SetEnabled(true);
+        timer.SetEnabled(true);
+        loop.Post(0, [&] { order += 'n'; });
+        timer.SetEnabled(true);
+        EXPECT_EQ(order, "h"); // nothing runs inside the handler
+    });
+    loop.ProcessMessages();
+    EXPECT_EQ(order, "htnt");
+    EXPECT_EQ(loop.NowMs(), 0u);
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_FALSE(loop.HasPendingMessages());
+
+    timer.SetEnabled(true); // stopped before it ran: no tick
+    timer.SetEnabled(false);
+    loop.ProcessMessages();
+    EXPECT_EQ(ticks, 2);
+}
+
 TEST(PaintBox, DrawnPicturesStayOnTheSurface) {
     TForm form;
     TPaintBox box(&form);

@@ -276,8 +276,8 @@ TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
         }
         return lines;
     };
-    const std::vector<std::vector<std::string>> settings = {
-        {"a", "b"}, {"a", "b", "c"}, {"a", "x"}, {"y"}, {}, {"a", "b"}, {"a", "b"}};
+    const std::vector<std::vector<std::string>> settings = {{"a", "b"}, {"a", "b", "c"}, {"a", "x"}, {"y"},
+                                                            {},         {"a", "b"},      {"a", "b"}};
     for (const std::vector<std::string>& lines : settings) {
         form.list.SetItems(lines);
         form.list.SetItemIndex(static_cast<int>(lines.size()) - 1);
@@ -380,7 +380,8 @@ TEST_F(Win32FormWindowTest, Screenshots) {
     // The progress bar covers the strip from x = 120 on; the text ends before.
     const HWND status = Of(form.status);
     const int strip = form.status.Height();
-    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(255, 255, 255)), 40) << "no white text in the status strip";
+    EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(255, 255, 255)), 40)
+        << "no white text in the status strip";
     EXPECT_GT(shot.Count(status, {0, 0, 110, strip}, RGB(0, 0x80, 0x80)), 110 * strip / 2)
         << "the status strip is not teal";
 
@@ -393,8 +394,10 @@ TEST_F(Win32FormWindowTest, Screenshots) {
     above = below;
     below.top = sheet.bottom;
     above.bottom = sheet.top;
-    EXPECT_EQ(shot.Count(pages, below, RGB(255, 0, 0)), 100) << "the first tab's red icon is not below the sheet";
-    EXPECT_EQ(shot.Count(pages, below, RGB(0, 0xA0, 0)), 100) << "the second tab's green icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, below, RGB(255, 0, 0)), 100)
+        << "the first tab's red icon is not below the sheet";
+    EXPECT_EQ(shot.Count(pages, below, RGB(0, 0xA0, 0)), 100)
+        << "the second tab's green icon is not below the sheet";
     EXPECT_EQ(shot.Count(pages, above, RGB(0, 0xA0, 0)), 0) << "a tab icon above the sheet";
 
     form.pages.SetActivePageIndex(1);
@@ -447,6 +450,38 @@ TEST(Win32ModalForm, ShownThroughTheFactoryAndEndedByItsButton) {
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(TWin32FormWindow::HandleOf(owner)));
     EXPECT_FALSE(IsWindowVisible(TWin32FormWindow::HandleOf(*dialog)));
+}
+
+// A posted call runs before the window's paint, as Windows takes posted
+// messages first; Update in it paints the form's invalid parts, its
+// children's included, before the call goes on (the preview draws the change
+// in the window, then pushes it).
+TEST(Win32FormWindow, UpdateInAPostedCallPaintsBeforeItGoesOn) {
+    TScopedUiEnvironment ui(Win32UiEnvironment());
+    TWin32EventLoop loop;
+    TForm form;
+    form.SetEventLoop(&loop);
+    form.SetClientSize(120, 80);
+    TPaintBox box(&form);
+    box.SetBounds(10, 10, 60, 40);
+    int paints = 0;
+    box.OnPaint = [&] { ++paints; };
+    form.Show();
+    Pump(300);
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update);
+        const int before = paints;
+        InvalidateRect(TWin32FormWindow::HandleOf(box), nullptr, FALSE);
+        int paintsInCall = -1;
+        loop.Post([&] {
+            if (update)
+                form.Update();
+            paintsInCall = paints - before;
+        });
+        loop.ProcessMessages();
+        EXPECT_EQ(paintsInCall, update ? 1 : 0);
+        EXPECT_EQ(paints - before, 1);
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@ public:
         return m_loop.StartTimer(delayMs, std::move(onFire));
     }
     void StopTimer(TTimerId id) override { m_loop.StopTimer(id); }
+    TTimerId Post(std::function<void()> onRun) override { return m_loop.Post(std::move(onRun)); }
     void Run() override { m_loop.Run(); }
     void RequestExit() override { m_loop.RequestExit(); }
     bool ExitRequested() const override { return m_loop.ExitRequested(); }

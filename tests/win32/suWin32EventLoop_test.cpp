@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 // Timers fire once, can be stopped, and an exit asked for from a handler
@@ -49,4 +50,24 @@ TEST(Win32EventLoop, WaitReturnsOnAMessage) {
     });
     waitEndsOnTheMessage("posted from another thread during the wait");
     poster.join();
+}
+
+// Posted calls run at the next processing of messages, in the order posted
+// and before a timer already due; a call posted from one of them runs in the
+// same processing, and one stopped before it ran never does.
+TEST(Win32EventLoop, PostedCallsRunAtTheNextProcessing) {
+    TWin32EventLoop loop;
+    std::string order;
+    loop.StartTimer(1, [&] { order += 't'; });
+    Sleep(30);
+    loop.Post([&] {
+        order += 'a';
+        loop.Post([&] { order += 'c'; });
+    });
+    const IEventLoop::TTimerId stopped = loop.Post([&] { order += 'x'; });
+    loop.Post([&] { order += 'b'; });
+    loop.StopTimer(stopped);
+    EXPECT_EQ(order, "");
+    loop.ProcessMessages();
+    EXPECT_EQ(order, "abct");
 }

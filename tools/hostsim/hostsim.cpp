@@ -44,6 +44,12 @@ bool WritePreferences(const THostSimSettings& settings) {
 int main(int argc, char** argv) {
     THostSimSettings settings;
     std::string error;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            MessageBoxA(nullptr, kHostSimUsage, "hostsim", MB_OK | MB_ICONINFORMATION);
+            return 0;
+        }
+    }
     if (!ParseHostSimArguments(std::vector<std::string>(argv + 1, argv + argc), settings, error)) {
         Fail(error + "\n\n" + kHostSimUsage);
         return 2;
@@ -70,7 +76,7 @@ int main(int argc, char** argv) {
     if (!model.SetCurrentFrame(settings.Host.ScrollPosition))
         model.SetCurrentFrame(1);
 
-    THostWindow window(model, settings.Host.ScrollPosition);
+    THostWindow window(model, settings.Host.ScrollPosition, settings.DrawAtOnce);
     if (!window.Create(settings.Host.Title, !settings.Hidden)) {
         Fail("cannot start the image server");
         return 1;

@@ -18,6 +18,9 @@ constexpr UINT_PTR kRepaintTimerId = 1;
 // takes 5-18 ms under Wine, so a repaint after every command of a burst (the
 // plugin's usage walk sends two per frame) would double its cost.
 constexpr UINT kRepaintDelayMs = 100;
+// Drawing at once: posted from the command's handling, so the reply is not
+// held up by the drawing.
+constexpr UINT kDrawNowMessage = WM_APP + 40;
 
 // The control panel's scroll bar is a plain scroll bar under the class name
 // the plugin looks for.
@@ -32,8 +35,8 @@ void RegisterScrollBarClass(HINSTANCE instance) {
 }
 } // namespace
 
-THostWindow::THostWindow(THostModel& model, int32_t scrollPosition)
-    : m_model(model), m_scrollPosition(scrollPosition) {}
+THostWindow::THostWindow(THostModel& model, int32_t scrollPosition, bool drawAtOnce)
+    : m_model(model), m_scrollPosition(scrollPosition), m_drawAtOnce(drawAtOnce) {}
 
 THostWindow::~THostWindow() {
     m_server.reset();
@@ -75,7 +78,7 @@ bool THostWindow::Create(const std::string& title, bool show) {
     Layout();
 
     m_server = std::make_unique<THostImageServer>(m_model, m_window);
-    m_server->OnModelChanged = [this] { ShowCurrentFrame(); };
+    m_server->OnModelChanged = [this](const std::string& command) { ShowCurrentFrame(command); };
     if (!m_server->Start())
         return false;
     SetWindowTextA(m_window, title.c_str());
@@ -109,17 +112,35 @@ void THostWindow::ShowPanel() {
 
 // Runs inside the DDE callback after every command. The model's state is in
 // the scroll bar at once; the screen follows at most kRepaintDelayMs later,
-// with one repaint for a whole run of commands.
-void THostWindow::ShowCurrentFrame() {
+// with one repaint for a whole run of commands. Drawing at once, a command
+// that changed what the window shows (a received frame, another current
+// frame) is drawn as soon as its handling is done; queries still wait, so
+// the plugin's watch does not make the host draw its frame a few times a
+// second.
+void THostWindow::ShowCurrentFrame(const std::string& command) {
+    bool moved = false;
     if (m_model.CurrentFrame() != m_scrollPosition || m_model.FrameCount() != m_shownFrameCount) {
         UpdateScrollBar(m_model.CurrentFrame());
         m_panelStale = true;
+        moved = true;
     }
     m_frameStale = true;
+    if (m_drawAtOnce && (moved || command.compare(0, 12, "RECEIVEFRAME") == 0) && !m_drawPosted &&
+        PostMessageA(m_window, kDrawNowMessage, 0, 0)) {
+        m_drawPosted = true;
+        return;
+    }
     if (!m_repaintPending && SetTimer(m_window, kRepaintTimerId, kRepaintDelayMs, nullptr) != 0)
         m_repaintPending = true;
     if (!m_repaintPending)
         Repaint();
+}
+
+// Posted messages come before the paint, so the window is drawn here.
+void THostWindow::DrawNow() {
+    m_drawPosted = false;
+    Repaint();
+    RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void THostWindow::Repaint() {
@@ -173,7 +194,7 @@ void THostWindow::Scroll(WPARAM request) {
         break;
     }
     if (m_model.SetCurrentFrame(position)) {
-        ShowCurrentFrame();
+        ShowCurrentFrame(std::string());
         Repaint();
     }
 }
@@ -244,6 +265,9 @@ LRESULT THostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kRepaintTimerId)
             Repaint();
+        return 0;
+    case kDrawNowMessage:
+        DrawNow();
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kExitButtonId && m_server)

@@ -12,10 +12,12 @@
 // The host stand-in's main window: the current frame enlarged with its
 // palette beside it, and below them the control panel, whose "TScrollBar"
 // shows and sets the current frame and whose button sends "EXIT" to every
-// conversation. It owns the image server, whose messages reach it.
+// conversation. It owns the image server, whose messages reach it. The screen
+// follows the commands once for a burst of them, or, drawing at once, as soon
+// as a command that changed the frame shown is answered.
 class THostWindow {
 public:
-    THostWindow(THostModel& model, int32_t scrollPosition);
+    THostWindow(THostModel& model, int32_t scrollPosition, bool drawAtOnce = false);
     ~THostWindow();
     THostWindow(const THostWindow&) = delete;
     THostWindow& operator=(const THostWindow&) = delete;
@@ -30,13 +32,16 @@ private:
     void Layout();
     void Paint(HDC dc);
     void Scroll(WPARAM request);
-    void ShowCurrentFrame();
+    void ShowCurrentFrame(const std::string& command);
+    void DrawNow();
     void UpdateScrollBar(int32_t position);
     void ShowPanel();
     void Repaint();
 
     THostModel& m_model;
     int32_t m_scrollPosition;
+    bool m_drawAtOnce;
+    bool m_drawPosted = false;
     int32_t m_shownFrameCount = -1;
     bool m_panelStale = false;
     bool m_frameStale = false;

@@ -100,8 +100,6 @@ HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
     TDelivery delivery{conversation, m_model.Execute(command)};
     if (delivery.Response.Action == THostAction::Die)
         TerminateProcess(GetCurrentProcess(), THostModel::kDiedExitCode);
-    if (OnModelChanged)
-        OnModelChanged();
     if (m_model.Options().NoticeBeforeAck) {
         if (m_model.Options().ReplyDelayMs > 0)
             Sleep(m_model.Options().ReplyDelayMs);
@@ -109,6 +107,10 @@ HDDEDATA THostImageServer::Execute(HCONV conversation, HDDEDATA data) {
     } else {
         Schedule(std::move(delivery));
     }
+    // After the reply is on its way, so what the window posts to show the
+    // change comes after it.
+    if (OnModelChanged)
+        OnModelChanged(command);
     return reinterpret_cast<HDDEDATA>(DDE_FACK);
 }
 

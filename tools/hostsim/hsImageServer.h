@@ -20,8 +20,8 @@
 // conversation has a value of its own). Commands are carried out by the host
 // model; the reply goes out as a warm link change notice, after the model's
 // reply delay and before or after the command's acknowledgement as the
-// model's options say. OnModelChanged runs after every command (the window
-// shows the current frame).
+// model's options say. OnModelChanged runs after every command, with the
+// command (the window shows the current frame).
 class THostImageServer {
 public:
     THostImageServer(THostModel& model, HWND window);
@@ -34,7 +34,7 @@ public:
     // The window passes on the messages and timers the server posted to it.
     bool HandleWindowMessage(UINT message, WPARAM wParam);
 
-    std::function<void()> OnModelChanged;
+    std::function<void(const std::string& command)> OnModelChanged;
 
 private:
     // Value is the conversation's own item value, used only when each

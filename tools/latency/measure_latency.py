@@ -8,6 +8,12 @@ Every input goes through latencyprobe (XTest), which polls a small screen
 region with XGetImage until its pixels change; the next input goes only after
 the region has held still again. A click is timed from the press, with the
 pointer already resting on its target, as a hand moves there first.
+
+The host rows time a grid drag step and a slider step from the input to the
+host stand-in's own window showing the change (its palette swatches, drawn in
+the same paint as its frame; the stand-in draws each received frame at once),
+at the stand-in's frame sizes, beside a bare client's push of the same frame
+in the same run (latencyfloor --push).
 """
 
 import argparse
@@ -27,6 +33,10 @@ QUIET_MS = 60  # a region that holds still this long has finished repainting
 SIZES = {"design": None, "1200x1200": (0, 0, 1200, 1200)}
 FIRST, LAST, GRAB = 17, 20, 18  # the block selected, dragged and inverted
 SLIDER_ENTRY, DIALOG_ENTRY = 20, 100
+# The host stand-in's palette grid: 16 swatches a row, each 14 pixels, 8 from
+# the top and right of its client area (tools/hostsim/hsHostWindow.cpp).
+HOST_SWATCH, HOST_MARGIN = 14, 8
+PLUGIN_LEFT = 1000  # the palette window clear of the stand-in's 960-pixel window
 
 
 class Probe:
@@ -126,20 +136,25 @@ def measure_floor(session, probe, bounds, samples):
 
 # ---------------------------------------------------------------- the palette window
 
-def drag_step(session, window, probe, samples):
-    """A held block dragged one cell to and fro over the grid (Edit tab, range mode)."""
+def drag_step(session, window, probe, samples, region=None):
+    """A held block dragged one cell to and fro over the grid (Edit tab, range
+    mode); timed where region is, by default the grid."""
     window.show_tab(e2e.EDIT_TAB)
     click(*window.edit_button(*e2e.RANGE_BUTTON))
-    region = row_strip(window, FIRST, LAST + 1)
+    grid = row_strip(window, FIRST, LAST + 1)
+    region = region or grid
     probe.send("move %d %d down 1 sleep 100 move %d %d sleep 100 up 1" % (*window.cell(FIRST), *window.cell(LAST)))
+    probe.settle(grid)
     probe.settle(region)
     probe.send("move %d %d down 1" % window.cell(GRAB))
+    probe.settle(grid)
     probe.settle(region)
     times = [probe.measure(region, "move %d %d" % window.cell(GRAB + 1 if n % 2 == 0 else GRAB))
              for n in range(samples)]
     if samples % 2:
         probe.send("move %d %d" % window.cell(GRAB))
     probe.send("up 1")
+    probe.settle(grid)
     probe.settle(region)
     return times
 
@@ -168,9 +183,12 @@ def red_control(window, cls, *place):
     return e2e.page_control(window, cls, *place)["rect"], cell_patch(window, SLIDER_ENTRY)
 
 
-def slider_step(session, window, probe, samples):
-    """The red slider's arrows, right and left in turn, on a clicked entry (RGB tab)."""
-    (x, y, w, h), region = red_control(window, "ScrollBar", 9, 1, "red slider")
+def slider_step(session, window, probe, samples, region=None):
+    """The red slider's arrows, right and left in turn, on a clicked entry (RGB
+    tab); timed where region is, by default the entry in the grid."""
+    (x, y, w, h), patch = red_control(window, "ScrollBar", 9, 1, "red slider")
+    region = region or patch
+    probe.settle(region)
     right, left = (x + w - e2e.SCROLL_ARROW // 2, y + h // 2), (x + e2e.SCROLL_ARROW // 2, y + h // 2)
     times = []
     for n in range(samples):
@@ -295,6 +313,86 @@ INTERACTIONS = [
 ]
 
 
+# ---------------------------------------------------------------- the host's window
+
+def host_swatch(host, index):
+    """The top left corner of entry index in the stand-in's palette grid."""
+    x, y, w, _ = host["client"]
+    left = x + w - 16 * HOST_SWATCH - HOST_MARGIN
+    return left + (index % 16) * HOST_SWATCH, y + HOST_MARGIN + (index // 16) * HOST_SWATCH
+
+
+def host_strip(host, first, last):
+    """A strip through swatches first..last of one row."""
+    (x0, y), (x1, _) = host_swatch(host, first), host_swatch(host, last)
+    return (x0 + 2, y + 5, x1 - x0 + 9, 3)
+
+
+def host_patch(host, index):
+    x, y = host_swatch(host, index)
+    return (x + 4, y + 4, 5, 5)
+
+
+def bare_push(session, pushes):
+    """Median and 95th percentile of a bare client's push of the host's frame,
+    and of its fetch and push of it (what a preview that checks the host's
+    frame before it writes sends)."""
+    out = os.path.join(session.work, "push.txt")
+    subprocess.run([e2e.WINE, os.path.join(session.work, "latencyfloor.exe"), "--push=%d" % pushes,
+                    e2e.windows_path(out)], cwd=session.work, timeout=300, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(out) as f:
+        values = [float(v) for v in f.read().split()]
+    return values[0], values[1], values[2], values[3]
+
+
+# Each interaction timed in the host's window, with where it shows there.
+HOST_INTERACTIONS = [
+    ("grid drag step in the host", drag_step, lambda host: host_strip(host, FIRST, LAST + 1)),
+    ("slider step in the host", slider_step, lambda host: host_patch(host, SLIDER_ENTRY)),
+]
+
+
+def measure_host(session, probe, frame_size, samples, only):
+    """The stand-in with frames of frame_size drawing each received frame at
+    once: first a bare client's pushes of its frame, then the palette window
+    beside it with the inputs timed to the stand-in's window."""
+    session.prepare()
+    with open(os.path.join(session.work, "kromix.exe.ini"), "w", newline="\r\n") as f:
+        f.write("[settings]\nautoUpdate=1\nremapColors=0\nselectionModeCE=rangeSelect\n"
+                "window.left=%d\nwindow.top=0\nwindow.width=205\nwindow.height=290\n" % PLUGIN_LEFT)
+    shutil.copy2(os.path.join(session.bin, "latencyfloor.exe"), session.work)
+    host = session.start("hostsim", "hostsim.exe", ["--frames=4", "--frame-size=" + frame_size, "--draw-at-once"])
+    session.wait_window(e2e.HOST_TITLE, 30, host)
+    push = bare_push(session, max(samples, 20))
+    log(f"host {frame_size}: bare client's push {push[0]:.1f} / {push[1]:.1f} ms, "
+        f"fetch and push {push[2]:.1f} / {push[3]:.1f} ms")
+    plugin = session.start("kromix", "kromix.exe", [])
+    session.wait_window(e2e.PLUGIN_TITLE, 90, plugin)
+    time.sleep(1.5)
+    window = PluginWindow(session)
+    info = session.probe(e2e.HOST_TITLE)
+    if not info:
+        raise Failure("the host stand-in's window is gone")
+    rows = []
+    for name, run, where in HOST_INTERACTIONS:
+        if only and only not in name:
+            continue
+        window.refresh()
+        try:
+            times = run(session, window, probe, samples, where(info))
+        except Failure as error:
+            session.screenshot(f"host{frame_size}_{name.replace(' ', '_')}_failed")
+            log(f"host {frame_size}, {name}: FAILED: {error}")
+            rows.append((name, None))
+            probe.send("up 1")
+            continue
+        session.screenshot(f"host{frame_size}_{name.replace(' ', '_')}")
+        rows.append((name, summary(times)))
+    session.stop_all()
+    return push, rows
+
+
 def measure_size(session, probe, size, bounds, samples, only):
     session.prepare()
     settings = "[settings]\nautoUpdate=%s\nremapColors=0\nselectionModeCE=rangeSelect\n" % os.environ.get("LATENCY_PREVIEW", "1")
@@ -341,12 +439,16 @@ def main():
     parser.add_argument("--samples", type=int, default=30)
     parser.add_argument("--only", default="")
     parser.add_argument("--sizes", default=",".join(SIZES))
+    parser.add_argument("--host-sizes", default="320x200,1920x1080")
     args = parser.parse_args()
     session = e2e.Session(args.bin, os.path.join(args.work, "run"), args.screenshots)
     probe = Probe(args.probe)
     report = []
+    host_report = []
     try:
-        for size in args.sizes.split(","):
+        for size in filter(None, args.host_sizes.split(",")):
+            host_report.append((size,) + measure_host(session, probe, size, args.samples, args.only))
+        for size in filter(None, args.sizes.split(",")):
             if size not in SIZES:
                 raise Failure(f"no size '{size}' (sizes: {', '.join(SIZES)})")
             report.append((size,) + measure_size(session, probe, size, SIZES[size], args.samples, args.only))
@@ -372,6 +474,22 @@ def main():
                                                      "%.1f / %.1f" % (fm, fp),
                                                      "%+.1f / %+.1f" % (median - fm, p95 - fp),
                                                      "met" if met else "MISSED"))
+    if host_report:
+        print("\nin the host's window, frame size as given: median / 95th percentile from the input; a bare "
+              "client's push of the same frame, and its fetch and push; goal: median 33 at most at 320x200, "
+              "else the push's median +16")
+        print("%-10s %-28s %15s %15s %15s %9s  %s" % ("frame", "interaction", "measured", "bare push",
+                                                     "fetch+push", "goal", ""))
+        for size, (pm, pp, cm, cp), rows in host_report:
+            goal = 33.0 if size == "320x200" else pm + 16
+            for name, result in rows:
+                if result is None:
+                    print("%-10s %-28s %15s" % (size, name, "FAILED"))
+                    continue
+                median, p95 = result
+                print("%-10s %-28s %15s %15s %15s %9s  %s" % (
+                    size, name, "%.1f / %.1f" % (median, p95), "%.1f / %.1f" % (pm, pp),
+                    "%.1f / %.1f" % (cm, cp), "%.1f" % goal, "met" if median <= goal else "MISSED"))
     return 0
 
 

@@ -48,6 +48,10 @@ void TFakeEventLoop::StopTimer(TTimerId id) {
     m_timers.erase(it);
 }
 
+IEventLoop::TTimerId TFakeEventLoop::Post(std::function<void()> onRun) {
+    return StartTimer(0, std::move(onRun));
+}
+
 void TFakeEventLoop::Post(uint32_t delayMs, std::function<void()> message) {
     m_queue.emplace(TKey{m_now + delayMs, m_nextId++}, std::move(message));
 }

@@ -8,7 +8,8 @@
 #include "platform/suEventLoop.h"
 
 // An event loop on a virtual clock for tests. Messages are callbacks due at a
-// virtual time (Post, timers); ProcessMessages runs every one that is due,
+// virtual time (Post, timers); a call posted without a delay is due at once,
+// after the messages already due. ProcessMessages runs every one that is due,
 // WaitForMessage moves the clock forward to the next one or by the time-out,
 // whichever comes first, and records how long each wait could have slept.
 // Run turns until an exit is requested or nothing is left to happen. The clock
@@ -21,6 +22,7 @@ public:
     uint64_t NowMs() override { return m_now; }
     TTimerId StartTimer(uint32_t delayMs, std::function<void()> onFire) override;
     void StopTimer(TTimerId id) override;
+    TTimerId Post(std::function<void()> onRun) override;
     void Run() override;
     void RequestExit() override { m_exitRequested = true; }
     bool ExitRequested() const override { return m_exitRequested; }

@@ -2,6 +2,8 @@
 
 namespace {
 constexpr char kWindowClass[] = "kxEventLoopWindow";
+// A posted call; its id is the message's wParam.
+constexpr UINT kPostedCallMessage = WM_APP + 1;
 } // namespace
 
 TWin32EventLoop::TWin32EventLoop() {
@@ -41,6 +43,27 @@ IEventLoop::TTimerId TWin32EventLoop::StartTimer(uint32_t delayMs, std::function
 void TWin32EventLoop::StopTimer(TTimerId id) {
     if (m_timers.erase(id) > 0)
         KillTimer(m_window.Get(), static_cast<UINT_PTR>(id));
+    m_posted.erase(id);
+}
+
+// Windows takes posted messages before input, paint and timers, so the call
+// runs once the message being handled is done. A call stopped before its
+// message arrives leaves the message to find nothing.
+IEventLoop::TTimerId TWin32EventLoop::Post(std::function<void()> onRun) {
+    const TTimerId id = m_nextTimer++;
+    if (!PostMessageA(m_window.Get(), kPostedCallMessage, static_cast<WPARAM>(id), 0))
+        return 0;
+    m_posted[id] = std::move(onRun);
+    return id;
+}
+
+void TWin32EventLoop::RunPosted(TTimerId id) {
+    auto it = m_posted.find(id);
+    if (it == m_posted.end())
+        return;
+    std::function<void()> onRun = std::move(it->second);
+    m_posted.erase(it);
+    onRun();
 }
 
 // Window timers repeat; each is killed before its handler runs so that it
@@ -74,6 +97,12 @@ LRESULT CALLBACK TWin32EventLoop::WindowProc(HWND window, UINT message, WPARAM w
         auto* loop = reinterpret_cast<TWin32EventLoop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (loop != nullptr)
             loop->FireTimer(static_cast<TTimerId>(wParam));
+        return 0;
+    }
+    if (message == kPostedCallMessage) {
+        auto* loop = reinterpret_cast<TWin32EventLoop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (loop != nullptr)
+            loop->RunPosted(static_cast<TTimerId>(wParam));
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

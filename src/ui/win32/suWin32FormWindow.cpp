@@ -133,6 +133,12 @@ int TWin32FormWindow::DeviceOuterHeight(int units) const {
     return Scale().Length(units - insets.top - insets.bottom) + m_frame.top + m_frame.bottom;
 }
 
+// The children have update regions of their own, which UpdateWindow of the
+// form's window alone would leave to the next paint.
+void TWin32FormWindow::Update() {
+    RedrawWindow(m_window.Get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 std::optional<TBounds> TWin32FormWindow::ScreenRect() const {
     RECT r;
     if (!m_window || !GetWindowRect(m_window.Get(), &r))

@@ -51,6 +51,7 @@ public:
     void Rescale(int dpi, const RECT* suggested);
     void Rescale(const TUiScale& scale) override { Rescale(scale.Dpi(), nullptr); }
     std::optional<TBounds> ScreenRect() const override;
+    void Update() override;
     // The form was hidden: its fields forget their carets, selections and
     // undo, as newly made ones have none.
     void FormHidden();

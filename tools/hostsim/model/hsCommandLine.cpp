@@ -4,6 +4,7 @@
 
 const char* const kHostSimUsage =
     "hostsim [options] [folder of 8-bit BMP frames]\n"
+    "  --help                  show this list\n"
     "  --title=TEXT            main window title (default \"Quelmar V5.2 - host stand-in\")\n"
     "  --scroll=N              control panel position, the frame shown (default 1)\n"
     "  --sample=shared|own     bundled sample: frames sharing one palette, or each its own\n"
@@ -38,7 +39,12 @@ const char* const kHostSimUsage =
     "                          line in FOLDER/received.txt naming the frame it landed on, and\n"
     "                          when the window closes the current frame as FOLDER/final.bmp\n"
     "                          and every frame as FOLDER/frame_NNNN.bmp (from 1)\n"
-    "  --log=FILE              write each command received to FILE, a line each, at once\n"
+    "  --log=FILE              write each command received to FILE at once, a line each:\n"
+    "                          the time in milliseconds of a monotonic clock, a tab, the\n"
+    "                          command\n"
+    "  --draw-at-once          draw a received frame (or another frame gone to) as soon as\n"
+    "                          its command is answered (default: up to 100 ms later, once\n"
+    "                          for a burst of commands)\n"
     "  --hold-clipboard        keep the clipboard open from start to end\n"
     "  --pref=NAME=VALUE       write a string value of the host's registry preferences\n"
     "  --hidden                never show the window\n";
@@ -150,6 +156,8 @@ bool ParseHostSimArguments(const std::vector<std::string>& arguments, THostSimSe
                                               value.substr(value.find('=') + 1));
         } else if (name == "hidden" && !hasValue) {
             settings.Hidden = true;
+        } else if (name == "draw-at-once" && !hasValue) {
+            settings.DrawAtOnce = true;
         } else {
             ok = false;
         }

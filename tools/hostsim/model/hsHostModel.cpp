@@ -1,6 +1,7 @@
 #include "hsHostModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -304,6 +305,7 @@ void THostModel::LogCommand(const std::string& command) {
         return;
     if (!m_log.is_open())
         m_log.open(m_options.CommandLog, std::ios::binary | std::ios::trunc);
-    m_log << command << '\n';
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    m_log << std::chrono::duration_cast<std::chrono::milliseconds>(now).count() << '\t' << command << '\n';
     m_log.flush();
 }

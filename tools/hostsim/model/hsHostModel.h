@@ -33,7 +33,8 @@ std::vector<uint8_t> BmpFileOf(const TFrameBitmap8& frame);
 // applies the reply delay and the notice order; the model decides what the
 // reply is and plays the options that change it; Die asks the transport to end
 // the host program at once, as a killed host would, with exit code
-// kDiedExitCode. Every command is logged as received, a line each; the dump
+// kDiedExitCode. Every command is logged as received, a line each: the time
+// in milliseconds of a monotonic clock, a tab and the command; the dump
 // folder gets each received frame and, in received.txt, the frame it landed
 // on.
 class THostModel {
