@@ -24,7 +24,6 @@
 #include "host/suPluginInterface.h"
 #include "imaging/apRGBNearestColorIndex.h"
 #include "hsHostSimProcess.h"
-#include "platform/suClipboard.h"
 #include "platform/win32/suWin32Platform.h"
 
 namespace {
@@ -71,7 +70,7 @@ bool MeasureWalk(int frames, int width, int height) {
         start = NowMs();
         bare.Command(command.c_str());
         bare.Command("SENDFRAME");
-        if (!BareRead(*platform.Clipboard, block))
+        if (!BareRead(block))
             return false;
         plain.push_back(NowMs() - start);
     }
@@ -121,7 +120,7 @@ bool RunCommit(const TPlatform& platform, int frames, double& perFrame, long lon
 
 // The bare client's share of a commit: each frame fetched, read, written back
 // unchanged and received.
-bool RunBareCommit(const TPlatform& platform, int frames, double& perFrame) {
+bool RunBareCommit(int frames, double& perFrame) {
     TBareClient bare;
     if (!bare.Connect())
         return false;
@@ -131,7 +130,7 @@ bool RunBareCommit(const TPlatform& platform, int frames, double& perFrame) {
         const std::string command = "GOTOFRAME(" + std::to_string(frame) + ")";
         bare.Command(command.c_str());
         bare.Command("SENDFRAME");
-        if (!BareRead(*platform.Clipboard, block) || !BareWrite(*platform.Clipboard, block) ||
+        if (!BareRead(block) || !BareWrite(block) ||
             bare.Command("RECEIVEFRAME") != "OK")
             return false;
     }
@@ -153,7 +152,7 @@ bool MeasureCommit(int frames, int width, int height, int turns) {
             return false;
         commits.push_back(perFrame);
         growth = std::max(growth, grown);
-        if (!RunBareCommit(windows.Platform(), frames, perFrame))
+        if (!RunBareCommit(frames, perFrame))
             return false;
         bares.push_back(perFrame);
     }
@@ -208,7 +207,7 @@ int main() {
         std::printf("commit failed\n");
         return 1;
     }
-    if (!MeasureBake(100, 320, 200, 5) || !MeasureBake(20, 1920, 1080, 5)) {
+    if (!MeasureBake(100, 320, 200, 11) || !MeasureBake(20, 1920, 1080, 7)) {
         std::printf("bake failed\n");
         return 1;
     }

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "platform/suClipboard.h"
 #include "platform/win32/suWin32ScopedHandles.h"
 
 // The least a DDEML client must do for one command: a synchronous execute,
@@ -62,15 +61,38 @@ private:
 };
 
 // The bare client's bitmap read and write: the clipboard's device-independent
-// bitmap block copied out, or put there.
-inline bool BareRead(IClipboard& clipboard, std::vector<uint8_t>& block) {
-    return clipboard.GetBlock(8 /* CF_DIB */, [&](const uint8_t* data, size_t size) {
-        block.assign(data, data + size);
-    }) == TClipboardStatus::Ok;
+// bitmap block copied out, or put there. Written without an owner window: the
+// host's open of the clipboard would ask the owner, and this client's
+// synchronous execute does not answer while it waits, so a SENDFRAME after
+// its own write stalled until the execute timed out (1 s).
+inline bool BareRead(std::vector<uint8_t>& block) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    bool ok = false;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const void* bytes = GlobalLock(data)) {
+            block.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + GlobalSize(data));
+            GlobalUnlock(data);
+            ok = true;
+        }
+    }
+    CloseClipboard();
+    return ok;
 }
 
-inline bool BareWrite(IClipboard& clipboard, const std::vector<uint8_t>& block) {
-    return clipboard.PutBlock(8 /* CF_DIB */, block.size(), [&](uint8_t* data, size_t) {
-        std::memcpy(data, block.data(), block.size());
-    }) == TClipboardStatus::Ok;
+inline bool BareWrite(const std::vector<uint8_t>& block) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, block.size());
+    bool ok = false;
+    if (data) {
+        std::memcpy(GlobalLock(data), block.data(), block.size());
+        GlobalUnlock(data);
+        ok = SetClipboardData(CF_DIB, data) != nullptr;
+        if (!ok)
+            GlobalFree(data);
+    }
+    CloseClipboard();
+    return ok;
 }

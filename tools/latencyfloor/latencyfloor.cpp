@@ -61,44 +61,6 @@ double NowMs() {
     return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-bool ReadDib(std::vector<uint8_t>& block) {
-    if (!OpenClipboard(nullptr))
-        return false;
-    bool ok = false;
-    if (HANDLE data = GetClipboardData(CF_DIB)) {
-        const void* bytes = GlobalLock(data);
-        if (bytes) {
-            block.assign(static_cast<const uint8_t*>(bytes),
-                         static_cast<const uint8_t*>(bytes) + GlobalSize(data));
-            GlobalUnlock(data);
-            ok = true;
-        }
-    }
-    CloseClipboard();
-    return ok;
-}
-
-// Written without an owner window: the host's open of the clipboard would
-// ask the owner, and this client's synchronous execute does not answer while
-// it waits, so a SENDFRAME after its own write stalled until the execute
-// timed out (1 s).
-bool WriteDib(const std::vector<uint8_t>& block) {
-    if (!OpenClipboard(nullptr))
-        return false;
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, block.size());
-    bool ok = false;
-    if (data) {
-        std::memcpy(GlobalLock(data), block.data(), block.size());
-        GlobalUnlock(data);
-        ok = SetClipboardData(CF_DIB, data) != nullptr;
-        if (!ok)
-            GlobalFree(data);
-    }
-    CloseClipboard();
-    return ok;
-}
-
 void Summary(FILE* file, std::vector<double>& times) {
     std::sort(times.begin(), times.end());
     const size_t p95 = std::min(times.size() - 1, static_cast<size_t>(times.size() * 0.95 + 0.5));
@@ -108,16 +70,16 @@ void Summary(FILE* file, std::vector<double>& times) {
 int Push(int count, const char* out) {
     TBareClient bare;
     std::vector<uint8_t> block;
-    if (!bare.Connect() || bare.Command("SENDFRAME").empty() || !ReadDib(block))
+    if (!bare.Connect() || bare.Command("SENDFRAME").empty() || !BareRead(block))
         return 1;
     std::vector<double> pushes, cycles;
     for (int i = 0; i < count; ++i) {
         double start = NowMs();
-        if (!WriteDib(block) || bare.Command("RECEIVEFRAME") != "OK")
+        if (!BareWrite(block) || bare.Command("RECEIVEFRAME") != "OK")
             return 1;
         pushes.push_back(NowMs() - start);
         start = NowMs();
-        if (bare.Command("SENDFRAME").empty() || !ReadDib(block) || !WriteDib(block) ||
+        if (bare.Command("SENDFRAME").empty() || !BareRead(block) || !BareWrite(block) ||
             bare.Command("RECEIVEFRAME") != "OK")
             return 1;
         cycles.push_back(NowMs() - start);
