@@ -1,5 +1,7 @@
 #include "palette/apColorCycleText.h"
 
+#include "palette/apColorText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -17,18 +19,6 @@ bool IsBlank(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// A piece of the text for a message, short and printable.
-std::string Quote(std::string_view s) {
-    std::string out = "'";
-    for (size_t i = 0; i < s.size() && i < 24; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
-    }
-    if (s.size() > 24)
-        out += "...";
-    return out + "'";
 }
 
 // Digits only, no sign; false for anything else or a number above kLargestNumber.
@@ -60,7 +50,7 @@ std::string ParseEntries(std::string_view text, std::vector<int32_t>& entries) {
         const bool run = dash != std::string_view::npos;
         if (!ParseWhole(run ? item.substr(0, dash) : item, first) ||
             (run && !ParseWhole(item.substr(dash + 1), last)))
-            return "The entry " + Quote(item) + " is not a number 0 to 255 or a run like 16-31";
+            return "The entry " + QuotedExcerpt(item) + " is not a number 0 to 255 or a run like 16-31";
         if (!run)
             last = first;
         for (const int32_t entry : {first, last})
@@ -92,7 +82,7 @@ std::string ParseRate(std::string_view text, int32_t& quarters) {
                         (wholeText.empty() || ParseWhole(wholeText, whole)) &&
                         std::all_of(fraction.begin(), fraction.end(), IsDigit);
     if (!number)
-        return "The rate " + Quote(text) + " is not a number of steps per second";
+        return "The rate " + QuotedExcerpt(text) + " is not a number of steps per second";
     while (!fraction.empty() && fraction.back() == '0')
         fraction.remove_suffix(1);
     int32_t quarter = 0;
@@ -161,14 +151,14 @@ std::string ParseColorCycle(std::string_view text, TColorCycle& cycle) {
         const std::string_view field = text.substr(start, i - start);
         const size_t equals = field.find('=');
         if (equals == std::string_view::npos)
-            return "The field " + Quote(field) + " has no '=' (expected entries=, rate=, direction=, on=)";
+            return "The field " + QuotedExcerpt(field) + " has no '=' (expected entries=, rate=, direction=, on=)";
         const std::string_view key = field.substr(0, equals);
         const std::string_view value = field.substr(equals + 1);
         int k = 0;
         while (k < 4 && key != keys[k])
             ++k;
         if (k == 4)
-            return "Unknown field " + Quote(key) + " (expected entries, rate, direction, on)";
+            return "Unknown field " + QuotedExcerpt(key) + " (expected entries, rate, direction, on)";
         if (seen[k])
             return std::string("The field ") + keys[k] + " is given twice";
         seen[k] = true;
@@ -185,7 +175,7 @@ std::string ParseColorCycle(std::string_view text, TColorCycle& cycle) {
             while (d < 3 && value != kDirectionNames[d])
                 ++d;
             if (d == 3)
-                problem = "The direction " + Quote(value) + " is not forward, backward or pingpong";
+                problem = "The direction " + QuotedExcerpt(value) + " is not forward, backward or pingpong";
             else
                 read.Direction = static_cast<CycleDirection>(d);
             break;
@@ -194,7 +184,7 @@ std::string ParseColorCycle(std::string_view text, TColorCycle& cycle) {
             if (value == "1" || value == "0")
                 read.On = value == "1";
             else
-                problem = "The field on is " + Quote(value) + ", not 1 or 0";
+                problem = "The field on is " + QuotedExcerpt(value) + ", not 1 or 0";
             break;
         }
         if (!problem.empty())

@@ -108,3 +108,14 @@ std::string FormatColorText(uint32_t color) {
     }
     return text;
 }
+
+std::string QuotedExcerpt(std::string_view text) {
+    std::string out = "'";
+    for (size_t i = 0; i < text.size() && i < 24; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > 24)
+        out += "...";
+    return out + "'";
+}

@@ -1,5 +1,7 @@
 #include "palette/apPaletteFiles.h"
 
+#include "palette/apColorText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -98,19 +100,6 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return tokens;
 }
 
-// A piece of the file for a message: at most 24 characters, anything that is
-// not printable shown as '?', so a binary file cannot garble the message.
-std::string Quote(std::string_view s) {
-    std::string out = "'";
-    for (size_t i = 0; i < s.size() && i < 24; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
-    }
-    if (s.size() > 24)
-        out += "...";
-    return out + "'";
-}
-
 std::string LineError(const char* format, size_t lineIndex, const std::string& what) {
     return std::string(format) + " line " + std::to_string(lineIndex + 1) + ": " + what;
 }
@@ -141,12 +130,12 @@ NumberResult ParseNumber(std::string_view token, long min, long max, long& value
 // business. Returns an error text, empty on success.
 std::string ParseRgb(const std::vector<std::string_view>& tokens, std::string_view line, uint32_t& color) {
     if (tokens.size() < 3)
-        return "expected three values 0..255, found " + Quote(line);
+        return "expected three values 0..255, found " + QuotedExcerpt(line);
     long c[3];
     for (int i = 0; i < 3; ++i) {
         const NumberResult r = ParseNumber(tokens[i], 0, 255, c[i]);
         if (r == NumberResult::nrNotNumber)
-            return Quote(tokens[i]) + " is not a number 0..255";
+            return QuotedExcerpt(tokens[i]) + " is not a number 0..255";
         if (r == NumberResult::nrOutOfRange)
             return std::string(tokens[i]) + " is out of range 0..255";
     }
@@ -206,12 +195,12 @@ TPaletteFileContent ReadJasc(const uint8_t* data, size_t size) {
         return Failed(PaletteFileFormat::pfJascPal, "The JASC-PAL file ends before its color count.");
     if (Trim(lines[1]) != "0100")
         return Failed(PaletteFileFormat::pfJascPal,
-                      LineError(kName, 1, "version " + Quote(Trim(lines[1])) + ", expected 0100"));
+                      LineError(kName, 1, "version " + QuotedExcerpt(Trim(lines[1])) + ", expected 0100"));
     long declared = 0;
     const NumberResult countResult = ParseNumber(Trim(lines[2]), 1, 100000000L, declared);
     if (countResult == NumberResult::nrNotNumber)
         return Failed(PaletteFileFormat::pfJascPal,
-                      LineError(kName, 2, "color count " + Quote(Trim(lines[2])) + " is not a number"));
+                      LineError(kName, 2, "color count " + QuotedExcerpt(Trim(lines[2])) + " is not a number"));
     if (countResult == NumberResult::nrOutOfRange)
         return Failed(PaletteFileFormat::pfJascPal,
                       LineError(kName, 2, "color count " + std::string(Trim(lines[2])) + " is not positive"));
@@ -226,7 +215,7 @@ TPaletteFileContent ReadJasc(const uint8_t* data, size_t size) {
         uint32_t color = 0;
         std::string error = ParseRgb(tokens, line, color);
         if (error.empty() && tokens.size() != 3)
-            error = "expected three values 0..255, found " + Quote(line);
+            error = "expected three values 0..255, found " + QuotedExcerpt(line);
         if (!error.empty())
             return Failed(PaletteFileFormat::pfJascPal, LineError(kName, i, error));
         AddColor(content, color);
@@ -271,7 +260,7 @@ TPaletteFileContent ReadGimp(const uint8_t* data, size_t size) {
         long columns = 0;
         if (ParseNumber(value, 0, 256, columns) != NumberResult::nrOk)
             return Failed(PaletteFileFormat::pfGimp,
-                          LineError(kName, i, "column count " + Quote(value) + " is not a number 0..256"));
+                          LineError(kName, i, "column count " + QuotedExcerpt(value) + " is not a number 0..256"));
         ++i;
     }
     TPaletteFileContent content;
@@ -309,7 +298,7 @@ TPaletteFileContent ReadHexLines(PaletteFileFormat format, const uint8_t* data, 
         const int digits = ParseHexColor(line, color);
         if (digits == 0 || (!paintNet && digits != 6))
             return Failed(format, LineError(kName, i,
-                                            Quote(line) + " is not a color (expected " +
+                                            QuotedExcerpt(line) + " is not a color (expected " +
                                                 (paintNet ? "AARRGGBB)" : "RRGGBB)")));
         AddColor(content, color);
     }
@@ -343,7 +332,7 @@ TPaletteFileContent ReadAdobeTable(const uint8_t* data, size_t size) {
 }
 
 std::string ChunkId(const uint8_t* p) {
-    return Quote(std::string_view(reinterpret_cast<const char*>(p), 4));
+    return QuotedExcerpt(std::string_view(reinterpret_cast<const char*>(p), 4));
 }
 
 // Every size field is checked against the bytes that follow it before it is
