@@ -29,7 +29,6 @@ RANGE_FIRST, RANGE_LAST = 16, 23
 HUE_ENTRY = 150  # the ball
 SINGLE_ENTRY = 100  # the ground stripes
 WEB_CODE, DIALOG_CODE = "3C5AA0", "E08040"
-MENU_ROOM = (190, 270)  # room to the right and below the window for the whole popup menu
 
 
 def shoot(session, name, rect, out):
@@ -129,7 +128,10 @@ def run(session, out):
         raise Failure("the Edit tab's buttons are not shown")
     click(panel[0] + 2 + 35, panel[1] + 50 + 10, pause=0.8)
     x, y, w, h = window_rect(session, e2e.PLUGIN_TITLE)
-    shoot(session, "help_edit_functions", (x, y, w + MENU_ROOM[0], h + MENU_ROOM[1]), out)
+    # The window and the whole menu, with a small margin.
+    mx, my, mw, mh = e2e.wait_menus(session, 1, "the Functions menu")[0]["rect"]
+    right, bottom = max(x + w, mx + mw) + 4, max(y + h, my + mh) + 4
+    shoot(session, "help_edit_functions", (x, y, right - x, bottom - y), out)
     xdo("key", "Escape")
     time.sleep(0.3)
 
