@@ -358,6 +358,11 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
         m_link.LastReply = error;
         return TFrameWrite::Failed;
     }
+    // What the clipboard holds: the link's frame may take the next change's
+    // palette during the waits below, and a digest taken then would name a
+    // picture the host never got.
+    const uint64_t pushedPixels = PixelsDigest(m_link.Frame);
+    const uint64_t pushedColors = ColorsDigest(m_link.Frame.Palette());
     int32_t shown = 0;
     if (!m_link.GetCurrentFrameNumber(shown))
         return TFrameWrite::Failed;
@@ -369,11 +374,11 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
     if (!entry.Written)
         entry.WrittenPixels = entry.OriginalPixels;
     entry.Written = true;
-    entry.PendingPixels = PixelsDigest(m_link.Frame);
+    entry.PendingPixels = pushedPixels;
     entry.Pending = true;
     Unlist(frame);
     m_order.push_back(frame);
-    m_pushedPalettes.insert(ColorsDigest(m_link.Frame.Palette()));
+    m_pushedPalettes.insert(pushedColors);
     if (!m_link.ReceiveFrame())
         return TFrameWrite::Failed;
     entry.WrittenPixels = entry.PendingPixels;

@@ -626,6 +626,28 @@ TEST_F(DlgFloatingPaletteHost, CloseDuringAPushWaitsForItsReply) {
     }
 }
 
+// A change that comes while a push waits for the host to say which frame it
+// shows (typing fast, each key previewed at once) is owed, not lost, and the
+// push on its way counts as what it was: the next write finds the host
+// holding a palette the plugin pushed, not a frame changed behind its back.
+TEST_F(DlgFloatingPaletteHost, AChangeDuringAPushIsPushedNext) {
+    Loaded();
+    bool armed = false;
+    onCommand = [&](const std::string& command) {
+        if (command == "GETCURRENTFRAMENUMBER" && armed) {
+            armed = false;
+            uint8_t* entry = WorkingPalette->Entries();
+            entry[0] = entry[1] = entry[2] = 9;
+            form->Session.Preview();
+        }
+    };
+    armed = true;
+    ChangeEntry(0, 6, 6, 6);
+    RunFor(1000);
+    EXPECT_TRUE(messages.Shown.empty()) << messages.Shown.front().Text;
+    EXPECT_EQ(Entry(model->Frame(2), 0), (std::vector<uint8_t>{9, 9, 9}));
+}
+
 // A host that stops answering during a push cannot trap the user: a close
 // gives up after a few seconds, says so and ends without pushing again.
 TEST_F(DlgFloatingPaletteHost, SilentHostEndsTheCloseWithAMessage) {
