@@ -313,12 +313,15 @@ def shown_menus(session):
 def wait_menus(session, count, what, timeout=10):
     """The menus once `count` of them are on the screen."""
     deadline = time.time() + timeout
+    seen = "no answer from the window probe"
     while time.time() < deadline:
         menus = shown_menus(session)
-        if menus is not None and len(menus) == count:
-            return menus
+        if menus is not None:
+            if len(menus) == count:
+                return menus
+            seen = f"{len(menus)} shown"
         time.sleep(0.1)
-    raise Failure(f"{what}: {count} menus were not shown within {timeout} s")
+    raise Failure(f"{what}: {count} menus were awaited for {timeout} s; the last look saw {seen}")
 
 
 def menu_key(session, key, depth, what):

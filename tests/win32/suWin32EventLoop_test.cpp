@@ -71,3 +71,64 @@ TEST(Win32EventLoop, PostedCallsRunAtTheNextProcessing) {
     loop.ProcessMessages();
     EXPECT_EQ(order, "abct");
 }
+
+namespace {
+void Press(WORD key) {
+    INPUT input[2] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+} // namespace
+
+// A timer that fires while a menu is open may start a host command, whose wait
+// turns messages. A key typed meanwhile belongs to the menu: Down must still
+// move its highlight, so that Return picks the first item rather than nothing.
+TEST(Win32EventLoop, AWaitInsideAMenuLeavesTheKeysToTheMenu) {
+    TWin32EventLoop loop;
+    HWND owner = CreateWindowExA(0, "STATIC", "menu owner", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    SetForegroundWindow(owner);
+    SetFocus(owner);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "First");
+    AppendMenuA(menu, MF_STRING, 2, "Second");
+    bool waitedInMenu = false;
+    loop.StartTimer(200, [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        waitedInMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+        Press(VK_DOWN);
+        const uint64_t end = loop.NowMs() + 300;
+        while (loop.NowMs() < end) {
+            loop.WaitForMessage(50);
+            loop.ProcessMessages();
+        }
+        Press(VK_RETURN);
+    });
+    const int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 120, 120, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    EXPECT_TRUE(waitedInMenu);
+    EXPECT_EQ(picked, 1);
+}
+
+// Inside a message box, the same wait hands a key to the dialog manager: Tab
+// moves the focus from OK to Cancel, so Return then answers Cancel.
+TEST(Win32EventLoop, AWaitInsideAMessageBoxKeepsItsDialogKeys) {
+    TWin32EventLoop loop;
+    loop.StartTimer(200, [&] {
+        Press(VK_TAB);
+        const uint64_t end = loop.NowMs() + 300;
+        while (loop.NowMs() < end) {
+            loop.WaitForMessage(50);
+            loop.ProcessMessages();
+        }
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "Tab, then Return", "nested wait", MB_OKCANCEL), IDCANCEL);
+}

@@ -1,5 +1,7 @@
 #include "platform/win32/suWin32DdeChannel.h"
 
+#include "platform/win32/suWin32EventLoop.h"
+
 #include <map>
 #include <vector>
 
@@ -297,24 +299,25 @@ void TWin32DdeChannel::NoteTransactionComplete(DWORD id) {
 }
 
 // The acknowledgement arrives as a message like any other; waiting for it
-// keeps the thread's messages flowing, so other handlers may run here. A quit
-// message taken meanwhile is put back for the main loop.
+// keeps the thread's messages flowing (an open menu keeps its input), so other
+// handlers may run here. A quit message taken meanwhile is put back for the
+// main loop.
 void TWin32DdeChannel::WaitForExecuteAcknowledgement() {
     const ULONGLONG deadline = GetTickCount64() + kAcknowledgementWaitMs;
     while (!m_executeComplete && IsOpen()) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
             break;
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), MessagesToAwaitNow(),
                                     MWMO_INPUTAVAILABLE);
         MSG message;
-        while (!m_executeComplete && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        const UINT taken = MessagesToTakeNow();
+        while (!m_executeComplete && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | taken)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return;
             }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchTakenMessage(message);
         }
     }
 }

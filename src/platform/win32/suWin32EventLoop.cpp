@@ -1,10 +1,38 @@
 #include "platform/win32/suWin32EventLoop.h"
 
+#include <cstring>
+
 namespace {
 constexpr char kWindowClass[] = "kxEventLoopWindow";
 // A posted call; its id is the message's wParam.
 constexpr UINT kPostedCallMessage = WM_APP + 1;
+
+bool SystemLoopTakesInput() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
+           (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)) != 0;
+}
 } // namespace
+
+UINT MessagesToTakeNow() {
+    return SystemLoopTakesInput() ? PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT : 0;
+}
+
+DWORD MessagesToAwaitNow() {
+    return SystemLoopTakesInput() ? QS_POSTMESSAGE | QS_TIMER | QS_HOTKEY | QS_SENDMESSAGE | QS_PAINT
+                                  : QS_ALLINPUT;
+}
+
+void DispatchTakenMessage(MSG& message) {
+    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    char cls[16] = {};
+    if (root != nullptr && GetClassNameA(root, cls, sizeof cls) > 0 && std::strcmp(cls, "#32770") == 0 &&
+        IsDialogMessageA(root, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
 
 TWin32EventLoop::TWin32EventLoop() {
     m_window.Reset(CreateMessageWindow(kWindowClass, WindowProc));
@@ -15,20 +43,21 @@ TWin32EventLoop::TWin32EventLoop() {
 // RequestExit does.
 void TWin32EventLoop::ProcessMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const UINT taken = MessagesToTakeNow();
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | taken)) {
         if (message.message == WM_QUIT) {
             m_exitRequested = true;
             continue;
         }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchTakenMessage(message);
     }
 }
 
 // MWMO_INPUTAVAILABLE also wakes for messages that were already in the queue
 // but seen by an earlier peek, so a waiting reply is never slept over.
 bool TWin32EventLoop::WaitForMessage(uint32_t timeoutMs) {
-    const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD result =
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, MessagesToAwaitNow(), MWMO_INPUTAVAILABLE);
     return result == WAIT_OBJECT_0;
 }
 

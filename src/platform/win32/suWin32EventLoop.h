@@ -8,6 +8,21 @@
 #include "platform/suEventLoop.h"
 #include "platform/win32/suWin32ScopedHandles.h"
 
+// While an open menu (or a window being moved or sized) runs the system's own
+// loop, the keyboard and the mouse are that loop's. A wait that turns messages
+// meanwhile (a timer's host command) takes only posted, sent and paint
+// messages, so keys stay queued for the menu instead of reaching the window
+// under it. These give the PeekMessage flags (beside PM_REMOVE) and the wake
+// mask for such a wait, and everything while no such loop runs.
+UINT MessagesToTakeNow();
+DWORD MessagesToAwaitNow();
+
+// Handles a message taken by such a wait. A key for a system dialog box (a
+// file dialog or a message box, whose own loop is waiting under this one)
+// goes through the dialog manager as that loop would send it, so Tab, Enter
+// and Esc keep working there.
+void DispatchTakenMessage(MSG& message);
+
 // The thread's Windows message queue as the program's event loop; one-shot
 // timers are window timers, and posted calls private messages, on a
 // message-only window of the loop's own.
