@@ -155,7 +155,8 @@ bool TFrameLedger::Fetch(int32_t frame) {
     if (!m_link.FetchFrame()) {
         if (m_link.Succeeded || !m_link.IsOpen())
             return false;
-        return Fail("Quelmar did not hand over frame " + std::to_string(frame) + " (" + m_link.LastReply + ").");
+        return Fail("Quelmar did not hand over frame " + std::to_string(frame) + " (" + m_link.LastReply +
+                    ").");
     }
     if (m_link.CurrentFrame == frame)
         return true;
@@ -186,19 +187,23 @@ bool TFrameLedger::OfLoadedAnimation(int32_t frame, const TFrameBitmap8& fetched
                 " is no longer the frame the plugin loaded: its size or palette was changed in Quelmar.");
 }
 
-// The frame is fetched first: if the preview or a commit wrote it before, it
-// must still hold what was written; if not, what it holds now is its
+// The frame is fetched first (unless the user cannot have touched it since
+// it was last seen, see Unseen): if the preview or a commit wrote it before,
+// it must still hold what was written; if not, what it holds now is its
 // original (kept the first time, and again when the user changed it since).
 TFrameWrite TFrameLedger::Write(int32_t frame, const TFrameEdit& edit) {
     m_remapFailed = false;
-    if (!Fetch(frame))
-        return TFrameWrite::Failed;
-    TFrameBitmap8& work = m_link.Frame;
-    if (!OfLoadedAnimation(frame, work))
-        return TFrameWrite::Failed;
     TEntry& entry = m_entries[frame];
-    const uint64_t fetchedPixels = PixelsDigest(work);
-    const uint64_t fetchedColors = ColorsDigest(work.Palette());
+    TFrameBitmap8& work = m_link.Frame;
+    const uint64_t stretch = m_platform.WindowSystem->ActiveStretch();
+    uint64_t fetchedPixels = entry.WrittenPixels;
+    uint64_t fetchedColors = entry.WrittenColors;
+    if (!Unseen(frame, stretch)) {
+        if (!Fetch(frame) || !OfLoadedAnimation(frame, work))
+            return TFrameWrite::Failed;
+        fetchedPixels = PixelsDigest(work);
+        fetchedColors = ColorsDigest(work.Palette());
+    }
     if (entry.Written && !StillAsWritten(entry, fetchedPixels))
         return LeftToUser(frame, entry);
     const bool newOriginal = !entry.Written && (!entry.Kept || fetchedPixels != entry.OriginalPixels);
@@ -224,14 +229,24 @@ TFrameWrite TFrameLedger::Write(int32_t frame, const TFrameEdit& edit) {
     if (edit.PixelMap != nullptr) {
         uint8_t table[256];
         for (int i = 0; i < 256; ++i)
-            table[i] = static_cast<uint8_t>(edit.PixelMap[i] >= 0 && edit.PixelMap[i] < 256 ? edit.PixelMap[i] : i);
+            table[i] =
+                static_cast<uint8_t>(edit.PixelMap[i] >= 0 && edit.PixelMap[i] < 256 ? edit.PixelMap[i] : i);
         TranslatePixels(work.PixelData(), static_cast<size_t>(work.PixelCount()), table);
     }
-    if (edit.SkipUnchanged && PixelsDigest(work) == fetchedPixels && ColorsDigest(work.Palette()) == fetchedColors)
+    if (edit.SkipUnchanged && PixelsDigest(work) == fetchedPixels &&
+        ColorsDigest(work.Palette()) == fetchedColors)
         return TFrameWrite::Unchanged;
     if (newOriginal && !StoreOriginal(frame, entry, fetchedPixels))
         return TFrameWrite::Failed;
-    return Push(frame, entry);
+    return Push(frame, entry, stretch);
+}
+
+// The frame needs no fetch before it is written again when the link still
+// holds what the host took last, and the program has stayed the active one
+// since that picture was last checked: the user cannot have drawn on it.
+bool TFrameLedger::Unseen(int32_t frame, uint64_t stretch) const {
+    const auto it = m_entries.find(frame);
+    return stretch != 0 && it != m_entries.end() && it->second.CheckedIn == stretch && Holds(frame);
 }
 
 // A frame that was written is fetched and compared first, so a picture the
@@ -255,7 +270,7 @@ TFrameWrite TFrameLedger::PutBack(int32_t frame, bool evenIfNotWritten) {
     if (!work.SetSize(m_original.Width(), m_original.Height()))
         return Refuse(kNoMemory);
     m_original.CopyRect(work, WholeFrame(m_original), true);
-    const TFrameWrite result = Push(frame, entry);
+    const TFrameWrite result = Push(frame, entry, 0);
     if (result == TFrameWrite::Written) {
         entry.Written = false;
         Unlist(frame);
@@ -300,10 +315,13 @@ bool TFrameLedger::LoadOriginal(int32_t frame) {
     m_record.resize(size);
     std::string error;
     if (!m_originals || !m_originals->ReadAt(it->second.Offset, m_record.data(), size, error))
-        return Fail("Could not read the original of frame " + std::to_string(frame) + " back (" + error + ").");
-    const std::string bad = DecodeDib(m_record.data() + kBmpFileHeaderSize, size - kBmpFileHeaderSize, m_original);
+        return Fail("Could not read the original of frame " + std::to_string(frame) + " back (" + error +
+                    ").");
+    const std::string bad =
+        DecodeDib(m_record.data() + kBmpFileHeaderSize, size - kBmpFileHeaderSize, m_original);
     if (!bad.empty())
-        return Fail("The original of frame " + std::to_string(frame) + " could not be read back (" + bad + ").");
+        return Fail("The original of frame " + std::to_string(frame) + " could not be read back (" + bad +
+                    ").");
     m_originalOf = frame;
     return true;
 }
@@ -341,14 +359,16 @@ TFrameWrite TFrameLedger::Recolor(int32_t frame, const uint8_t* palette) {
     if (frame == 0 || frame != m_heldFrame)
         return Refuse("Frame " + std::to_string(frame) + " is not at hand to recolour.");
     m_link.Frame.SetPalette(palette, false);
-    return Push(frame, m_entries[frame]);
+    TEntry& entry = m_entries[frame];
+    return Push(frame, entry, entry.CheckedIn);
 }
 
 // The host takes the clipboard on whatever frame it shows, so it is asked
 // which one that is once the clipboard holds the frame, and RECEIVEFRAME goes
 // only to the frame meant. From then on the frame counts as written, also
-// when no answer comes.
-TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
+// when no answer comes. `checkedIn` is the stretch of activity in which the
+// picture pushed over was last seen as written.
+TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry, uint64_t checkedIn) {
     m_heldFrame = 0;
     m_error.clear();
     m_wrongFrame = false;
@@ -368,8 +388,8 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
         return TFrameWrite::Failed;
     if (shown != frame) {
         m_wrongFrame = true;
-        return Refuse("Quelmar shows frame " + std::to_string(shown) + ", not frame " + std::to_string(frame) +
-                      ": the frame was not sent.");
+        return Refuse("Quelmar shows frame " + std::to_string(shown) + ", not frame " +
+                      std::to_string(frame) + ": the frame was not sent.");
     }
     if (!entry.Written)
         entry.WrittenPixels = entry.OriginalPixels;
@@ -382,6 +402,8 @@ TFrameWrite TFrameLedger::Push(int32_t frame, TEntry& entry) {
     if (!m_link.ReceiveFrame())
         return TFrameWrite::Failed;
     entry.WrittenPixels = entry.PendingPixels;
+    entry.WrittenColors = pushedColors;
+    entry.CheckedIn = checkedIn;
     entry.Pending = false;
     m_heldFrame = frame;
     return TFrameWrite::Written;

@@ -63,8 +63,10 @@ struct TFrameEdit {
 // its original remapped once however often it is written; a frame whose
 // pixels are no longer what was written (the user drew on it in the host) is
 // never overwritten or put back: it is left as the user made it, and its
-// picture becomes its original for any later write. Every GOTOFRAME and
-// SENDFRAME answer is compared with the frame asked for, and a push asks the
+// picture becomes its original for any later write. (The fetch that tells is
+// left out while the program has stayed the active one since the frame was
+// last seen as written: the user cannot have drawn on it.) Every GOTOFRAME
+// and SENDFRAME answer is compared with the frame asked for, and a push asks the
 // host which frame it shows after the clipboard is written and sends
 // RECEIVEFRAME only when that is the frame meant (the protocol has no
 // "receive into frame n", so one round trip remains in which the user can
@@ -122,6 +124,10 @@ private:
         uint64_t OriginalPixels = 0;
         bool Written = false;
         uint64_t WrittenPixels = 0;
+        uint64_t WrittenColors = 0;
+        // The stretch of activity (IWindowSystem::ActiveStretch) in which
+        // the host's picture was last seen as written; 0 for none.
+        uint64_t CheckedIn = 0;
         // A push not answered "OK": the host may hold these pixels instead.
         bool Pending = false;
         uint64_t PendingPixels = 0;
@@ -130,7 +136,8 @@ private:
     bool OfLoadedAnimation(int32_t frame, const TFrameBitmap8& fetched);
     bool LoadOriginal(int32_t frame);
     bool StoreOriginal(int32_t frame, TEntry& entry, uint64_t pixels);
-    TFrameWrite Push(int32_t frame, TEntry& entry);
+    bool Unseen(int32_t frame, uint64_t stretch) const;
+    TFrameWrite Push(int32_t frame, TEntry& entry, uint64_t checkedIn);
     bool StillAsWritten(const TEntry& entry, uint64_t pixels) const;
     TFrameWrite LeftToUser(int32_t frame, TEntry& entry);
     void Unlist(int32_t frame);

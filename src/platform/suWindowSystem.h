@@ -17,6 +17,11 @@ struct TWindowText {
 // titles and the descendants of a window (children of children included) with
 // their class names, both in the system's enumeration order; and the current
 // position of a scroll-bar control, false when its information cannot be read.
+//
+// ActiveStretch names the stretch of time in which this program has been the
+// active one without a break, and is 0 while another program is active: the
+// same non-zero number twice means the user worked in no other program in
+// between (a program takes no clicks or keys while another one is active).
 class IWindowSystem {
 public:
     virtual ~IWindowSystem() = default;
@@ -24,4 +29,5 @@ public:
     virtual std::vector<TWindowText> TopLevelWindows() = 0;
     virtual std::vector<TWindowText> DescendantClasses(TWindowHandle parent) = 0;
     virtual bool ScrollPosition(TWindowHandle scrollBar, int32_t& position) = 0;
+    virtual uint64_t ActiveStretch() = 0;
 };

@@ -174,6 +174,42 @@ TEST_F(HostSession, PushesWaitUntilTheHostIsBackOnTheEditedFrame) {
     EXPECT_EQ(HostEntry(0), 2);
 }
 
+// While the plugin stays the active program the frame it wrote is not fetched
+// again before the next preview: the user cannot have drawn on it. Once the
+// user was in another program it is, and a drawing made there is kept.
+TEST_F(HostSession, FrameIsFetchedAgainOnlyAfterTheUserWasElsewhere) {
+    Loaded();
+    TFakeWindowSystem& windows = fakes.WindowSystem;
+    const std::vector<std::string>& commands = model->Commands();
+    const auto previewSends = [&](uint8_t value) {
+        const size_t before = commands.size();
+        ChangeEntry(0, value);
+        session->Preview();
+        EXPECT_EQ(HostEntry(0), value);
+        return std::vector<std::string>(commands.begin() + static_cast<long>(before), commands.end());
+    };
+    const std::vector<std::string> checked{"SENDFRAME", "GETCURRENTFRAMENUMBER", "RECEIVEFRAME"};
+    const std::vector<std::string> trusted{"GETCURRENTFRAMENUMBER", "RECEIVEFRAME"};
+
+    windows.Activate();
+    EXPECT_EQ(previewSends(1), checked); // seen in an earlier stretch of activity
+    EXPECT_EQ(previewSends(2), trusted);
+    EXPECT_EQ(previewSends(3), trusted);
+
+    windows.Leave();
+    EXPECT_EQ(previewSends(4), checked); // the user is elsewhere right now
+    model->Frame(2).PixelData()[0] = 77;
+    windows.Activate();
+    const size_t before = commands.size();
+    ChangeEntry(0, 5);
+    session->Preview();
+    EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<long>(before), commands.end()),
+              (std::vector<std::string>{"SENDFRAME"}));
+    EXPECT_EQ(model->Frame(2).PixelData()[0], 77);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Frame 2 was changed in Quelmar after the plugin wrote it; it "
+                                                 "is left as you made it."}));
+}
+
 // Previews that come due while a push waits send no command of their own; the
 // push, once answered, sends one more with the last palette.
 TEST_F(HostSession, PreviewDueDuringAPushIsSentWhenItEnds) {

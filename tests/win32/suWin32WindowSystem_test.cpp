@@ -89,3 +89,42 @@ TEST(WindowDiscovery, FrameChangeByCommandMovesTheScrollBarAtOnce) {
 }
 
 } // namespace
+
+namespace {
+void TurnMessages() {
+    MSG message;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        Sleep(10);
+    }
+}
+} // namespace
+
+// The stretch of activity lasts while this program's window is the active
+// one, reads 0 while another program's is, and is a new one after the user
+// came back.
+TEST(ActivityWatch, AStretchEndsWhenAnotherProgramIsActivated) {
+    THostSimProcess host("--scroll=1");
+    ASSERT_TRUE(host.IsReady());
+    TWin32WindowSystem windows;
+    HWND own = CreateWindowExA(0, "STATIC", "activity watch test", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(own, nullptr);
+    SetForegroundWindow(own);
+    TurnMessages();
+    const uint64_t first = windows.ActiveStretch();
+    EXPECT_NE(first, 0u);
+    TurnMessages();
+    EXPECT_EQ(windows.ActiveStretch(), first);
+
+    SetForegroundWindow(host.Window());
+    TurnMessages();
+    EXPECT_EQ(windows.ActiveStretch(), 0u);
+    SetForegroundWindow(own);
+    TurnMessages();
+    const uint64_t back = windows.ActiveStretch();
+    EXPECT_NE(back, 0u);
+    EXPECT_NE(back, first);
+    DestroyWindow(own);
+}

@@ -27,7 +27,41 @@ BOOL CALLBACK AddClass(HWND window, LPARAM list) {
     return TRUE;
 }
 
+constexpr char kWatchClass[] = "kxActivityWatch";
+
 } // namespace
+
+// Hidden and never activated, but top-level: WM_ACTIVATEAPP goes to every
+// top-level window of the threads concerned, and not to message-only windows.
+TWin32WindowSystem::TWin32WindowSystem() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kWatchClass;
+    RegisterClassA(&windowClass);
+    m_window.Reset(CreateWindowExA(WS_EX_TOOLWINDOW, kWatchClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr));
+    SetWindowLongPtrA(m_window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+LRESULT CALLBACK TWin32WindowSystem::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATEAPP && !wParam) {
+        if (auto* self = reinterpret_cast<TWin32WindowSystem*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+            ++self->m_breaks;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Without its watch window the program never counts as active, so nothing
+// is taken on trust.
+uint64_t TWin32WindowSystem::ActiveStretch() {
+    DWORD process = 0;
+    HWND active = GetForegroundWindow();
+    if (m_window.Get() == nullptr || active == nullptr || GetWindowThreadProcessId(active, &process) == 0 ||
+        process != GetCurrentProcessId())
+        return 0;
+    return m_breaks + 1;
+}
 
 std::vector<TWindowText> TWin32WindowSystem::TopLevelWindows() {
     std::vector<TWindowText> windows;
