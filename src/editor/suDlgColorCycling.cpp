@@ -91,7 +91,8 @@ std::string TDlgColorCycling::RateText(int32_t quarters) {
 
 std::string TDlgColorCycling::CycleLine(int number, const TColorCycle& cycle) {
     std::string line = std::to_string(number) + ": " + EntriesText(cycle.Entries) + ", " +
-                       RateText(cycle.RateQuarters) + ", " + kDirectionNames[static_cast<int>(cycle.Direction)];
+                       RateText(cycle.RateQuarters) + ", " +
+                       kDirectionNames[static_cast<int>(cycle.Direction)];
     if (!cycle.On)
         line += " (off)";
     return line;
@@ -115,14 +116,21 @@ void TDlgColorCycling::Refresh() {
     BtnAdd.SetEnabled(count < kMaxColorCycles);
     const std::string missing = BakeMissing ? BakeMissing() : "Nothing to bake into";
     BtnBake.SetEnabled(missing.empty());
-    BtnBake.SetHint(missing.empty() ? "Writes the cycles into the animation's frames and ends the edit, as OK does"
-                                    : missing);
+    BtnBake.SetHint(missing.empty()
+                        ? "Writes the cycles into the animation's frames and ends the edit, as OK does"
+                        : missing);
+}
+
+// The cycle picked in the list, or -1 for none.
+int TDlgColorCycling::PickedCycle() const {
+    const int picked = ListBoxCycles.ItemIndex();
+    return Cycles && picked >= 0 && picked < Cycles->Count() ? picked : -1;
 }
 
 // The controls below the list show the picked cycle, and are off without one.
 void TDlgColorCycling::ShowPicked() {
-    const int picked = ListBoxCycles.ItemIndex();
-    const bool any = Cycles && picked >= 0 && picked < Cycles->Count();
+    const int picked = PickedCycle();
+    const bool any = picked >= 0;
     for (TControl* control : {static_cast<TControl*>(&RateScroll), static_cast<TControl*>(&ComboDirection),
                               static_cast<TControl*>(&CheckBoxOn), static_cast<TControl*>(&BtnRemove)})
         control->SetEnabled(any);
@@ -157,8 +165,8 @@ void TDlgColorCycling::BtnAddClick() {
 }
 
 void TDlgColorCycling::BtnRemoveClick() {
-    const int picked = ListBoxCycles.ItemIndex();
-    if (!Cycles || picked < 0 || picked >= Cycles->Count())
+    const int picked = PickedCycle();
+    if (picked < 0)
         return;
     Cycles->Remove(picked);
     LabelMessage.SetCaption("");
@@ -171,25 +179,25 @@ void TDlgColorCycling::ListBoxCyclesClick() {
 }
 
 void TDlgColorCycling::RateScrollChange() {
-    const int picked = ListBoxCycles.ItemIndex();
-    if (!Cycles || picked < 0 || picked >= Cycles->Count())
+    const int picked = PickedCycle();
+    if (picked < 0)
         return;
     Cycles->SetRateQuarters(picked, RateScroll.Position());
     Changed();
 }
 
 void TDlgColorCycling::ComboDirectionChange() {
-    const int picked = ListBoxCycles.ItemIndex();
+    const int picked = PickedCycle();
     const int direction = ComboDirection.ItemIndex();
-    if (!Cycles || picked < 0 || picked >= Cycles->Count() || direction < 0)
+    if (picked < 0 || direction < 0)
         return;
     Cycles->SetDirection(picked, static_cast<CycleDirection>(direction));
     Changed();
 }
 
 void TDlgColorCycling::CheckBoxOnClick() {
-    const int picked = ListBoxCycles.ItemIndex();
-    if (!Cycles || picked < 0 || picked >= Cycles->Count())
+    const int picked = PickedCycle();
+    if (picked < 0)
         return;
     Cycles->SetOn(picked, CheckBoxOn.Checked());
     Changed();

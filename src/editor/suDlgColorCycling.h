@@ -66,6 +66,7 @@ public:
     std::function<void()> OnBake;
 
 private:
+    int PickedCycle() const;
     void ShowPicked();
     void Changed();
 };
