@@ -340,9 +340,10 @@ def clipboard_held(case):
             raise Failure(f"the clipboard holder did not get the clipboard: '{line}'")
         pushed = case.received_count()
         case.nudge_red(window)
-        # The push fetches the frame first, to check that nobody drew on it:
-        # the host cannot hand it over while the clipboard is held.
-        case.box(BOX_TITLE, "Quelmar did not hand over frame 1 (-1).")
+        # The plugin has stayed the active program since its last push, so
+        # nobody can have drawn on the frame: the push writes the clipboard
+        # at once, without fetching the frame first, and cannot open it.
+        case.box(BOX_TITLE, "Cannot open clipboard")
         if wait_exit(holder, 15, "the clipboard holder") != 0:
             raise Failure("the clipboard holder failed")
     finally:
