@@ -340,10 +340,11 @@ def clipboard_held(case):
             raise Failure(f"the clipboard holder did not get the clipboard: '{line}'")
         pushed = case.received_count()
         case.nudge_red(window)
-        # The plugin has stayed the active program since its last push, so
-        # nobody can have drawn on the frame: the push writes the clipboard
-        # at once, without fetching the frame first, and cannot open it.
-        case.box(BOX_TITLE, "Cannot open clipboard")
+        # When the plugin has stayed the active program since its last push,
+        # nobody can have drawn on the frame: the push writes the clipboard at
+        # once and cannot open it. Otherwise it fetches the frame first, which
+        # the host cannot hand over while the clipboard is held.
+        case.box(BOX_TITLE, re.compile(r"Cannot open clipboard|Quelmar did not hand over frame 1 \(-1\)\."))
         if wait_exit(holder, 15, "the clipboard holder") != 0:
             raise Failure("the clipboard holder failed")
     finally:
