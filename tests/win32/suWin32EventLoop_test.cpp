@@ -82,6 +82,27 @@ void Press(WORD key) {
     input[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, input, sizeof(INPUT));
 }
+
+// Once the system's own loop runs (a menu, a message box), a timer types
+// `during` and then turns messages for 300 ms, as a host command's wait
+// would; `after` is typed once that wait is over.
+void TypeAroundAWait(TWin32EventLoop& loop, WORD during, WORD after) {
+    loop.StartTimer(200, [&loop, during, after] {
+        Press(during);
+        const uint64_t end = loop.NowMs() + 300;
+        while (loop.NowMs() < end) {
+            loop.WaitForMessage(50);
+            loop.ProcessMessages();
+        }
+        Press(after);
+    });
+}
+
+bool InMenuMode() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
 } // namespace
 
 // A timer that fires while a menu is open may start a host command, whose wait
@@ -98,18 +119,8 @@ TEST(Win32EventLoop, AWaitInsideAMenuLeavesTheKeysToTheMenu) {
     AppendMenuA(menu, MF_STRING, 1, "First");
     AppendMenuA(menu, MF_STRING, 2, "Second");
     bool waitedInMenu = false;
-    loop.StartTimer(200, [&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        waitedInMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
-        Press(VK_DOWN);
-        const uint64_t end = loop.NowMs() + 300;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(50);
-            loop.ProcessMessages();
-        }
-        Press(VK_RETURN);
-    });
+    loop.StartTimer(150, [&] { waitedInMenu = InMenuMode(); });
+    TypeAroundAWait(loop, VK_DOWN, VK_RETURN);
     const int picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 120, 120, 0, owner, nullptr);
     DestroyMenu(menu);
     DestroyWindow(owner);
@@ -121,14 +132,6 @@ TEST(Win32EventLoop, AWaitInsideAMenuLeavesTheKeysToTheMenu) {
 // moves the focus from OK to Cancel, so Return then answers Cancel.
 TEST(Win32EventLoop, AWaitInsideAMessageBoxKeepsItsDialogKeys) {
     TWin32EventLoop loop;
-    loop.StartTimer(200, [&] {
-        Press(VK_TAB);
-        const uint64_t end = loop.NowMs() + 300;
-        while (loop.NowMs() < end) {
-            loop.WaitForMessage(50);
-            loop.ProcessMessages();
-        }
-        Press(VK_RETURN);
-    });
+    TypeAroundAWait(loop, VK_TAB, VK_RETURN);
     EXPECT_EQ(MessageBoxA(nullptr, "Tab, then Return", "nested wait", MB_OKCANCEL), IDCANCEL);
 }
