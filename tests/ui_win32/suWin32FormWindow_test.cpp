@@ -250,6 +250,17 @@ TEST_F(Win32FormWindowTest, MessagesReachTheModelsEvents) {
 TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
     form.scroll.SetPosition(77);
     EXPECT_EQ(GetScrollPos(Of(form.scroll), SB_CTL), 77);
+    // A step that moves the thumb by no pixel leaves the bar unpainted; a
+    // long one has it painted.
+    form.scroll.SetRange(0, 100000);
+    form.scroll.SetPosition(50000);
+    Pump();
+    form.scroll.SetPosition(50001);
+    EXPECT_EQ(GetScrollPos(Of(form.scroll), SB_CTL), 50001);
+    EXPECT_FALSE(GetUpdateRect(Of(form.scroll), nullptr, FALSE));
+    form.scroll.SetPosition(90000);
+    EXPECT_TRUE(GetUpdateRect(Of(form.scroll), nullptr, FALSE));
+    form.scroll.SetRange(0, 255);
     form.status.SetCaption("17/$11=255,0,128 #FF0080 used:1234");
     char text[64] = {};
     GetWindowTextA(Of(form.status), text, sizeof(text));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -134,4 +135,93 @@ TEST(Win32EventLoop, AWaitInsideAMessageBoxKeepsItsDialogKeys) {
     TWin32EventLoop loop;
     TypeAroundAWait(loop, VK_TAB, VK_RETURN);
     EXPECT_EQ(MessageBoxA(nullptr, "Tab, then Return", "nested wait", MB_OKCANCEL), IDCANCEL);
+}
+
+namespace {
+struct TScrollWatch {
+    std::function<void()> onFirstLine;
+    std::function<void()> onEnd;
+    int lines = 0;
+    int endsDuringWait = 0;
+    int ends = 0;
+    bool waiting = false;
+};
+
+LRESULT CALLBACK ScrollWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* watch = reinterpret_cast<TScrollWatch*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_HSCROLL && watch != nullptr) {
+        if (LOWORD(wParam) == SB_LINEDOWN && ++watch->lines == 1)
+            watch->onFirstLine();
+        if (LOWORD(wParam) == SB_ENDSCROLL) {
+            ++watch->ends;
+            watch->endsDuringWait += watch->waiting ? 1 : 0;
+            watch->onEnd();
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Mouse(int x, int y, DWORD button) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
+    SendInput(1, &input, sizeof input);
+}
+} // namespace
+
+// A click on a scroll bar's arrow: the bar tracks the press in a loop of its
+// own, where a timer may start a host command (here right after the bar's
+// first step). Its wait, longer than the bar's first repeat, must leave the
+// release to the bar: one step, no steps repeated while the button is up, and
+// the end of the scroll after the wait.
+TEST(Win32EventLoop, AWaitInsideAScrollBarsTrackingLeavesItTheRelease) {
+    TWin32EventLoop loop;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ScrollWatchProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "kxScrollWatch";
+    RegisterClassA(&windowClass);
+    HWND owner = CreateWindowExA(WS_EX_TOPMOST, "kxScrollWatch", "scroll owner", WS_POPUP | WS_VISIBLE, 100,
+                                 100, 300, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    TScrollWatch watch;
+    SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watch));
+    HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, 280, 20, owner,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+    SetScrollPos(bar, SB_CTL, 50, TRUE);
+    SetForegroundWindow(owner);
+    loop.ProcessMessages();
+
+    watch.onFirstLine = [&] {
+        loop.StartTimer(10, [&] {
+            POINT at;
+            GetCursorPos(&at);
+            Mouse(at.x, at.y, MOUSEEVENTF_LEFTUP);
+            watch.waiting = true;
+            const uint64_t end = loop.NowMs() + 400;
+            while (loop.NowMs() < end) {
+                loop.WaitForMessage(50);
+                loop.ProcessMessages();
+            }
+            watch.waiting = false;
+        });
+    };
+    watch.onEnd = [&] { loop.RequestExit(); };
+    loop.StartTimer(5000, [&] { loop.RequestExit(); }); // should the click never arrive
+    RECT r;
+    GetWindowRect(bar, &r);
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    Mouse(r.right - arrow / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    loop.Run();
+    const int position = GetScrollPos(bar, SB_CTL);
+    DestroyWindow(owner);
+    EXPECT_EQ(watch.lines, 1);
+    EXPECT_EQ(watch.ends, 1);
+    EXPECT_EQ(watch.endsDuringWait, 0);
+    EXPECT_EQ(position, 50) << "the test's owner does not move the bar itself";
 }

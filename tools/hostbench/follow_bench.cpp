@@ -14,9 +14,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,8 @@ double CpuMs(HANDLE process) {
     if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
         return 0;
     const auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime) /
                10000.0;
     };
     return ms(kernel) + ms(user);
@@ -127,7 +128,8 @@ bool Load(const TPlatform& platform, TLoaded& loaded) {
     CurrentProject->SetInitialPalette(1, palette);
     CurrentProject->SetCurrentPalette(1, palette);
     for (int i = 0; i < 256; ++i)
-        loaded.working.SetRGB(i, palette[4 * (255 - i)], palette[4 * (255 - i) + 1], palette[4 * (255 - i) + 2]);
+        loaded.working.SetRGB(i, palette[4 * (255 - i)], palette[4 * (255 - i) + 1],
+                              palette[4 * (255 - i) + 2]);
     return true;
 }
 
@@ -160,8 +162,9 @@ bool MeasureIdle(const std::string& log) {
     Pump(loop, 500);
     const TIdle watching = measure();
     const auto print = [](const char* label, const TIdle& idle) {
-        std::printf("idle, %s: %.1f commands/s, processor %.2f ms/s in the plugin, %.2f ms/s in the stand-in\n",
-                    label, idle.Commands, idle.OwnCpu, idle.HostCpu);
+        std::printf(
+            "idle, %s: %.1f commands/s, processor %.2f ms/s in the plugin, %.2f ms/s in the stand-in\n",
+            label, idle.Commands, idle.OwnCpu, idle.HostCpu);
     };
     print("message loop only (before the watch)", before);
     print("watching the host's frame", watching);
@@ -171,8 +174,8 @@ bool MeasureIdle(const std::string& log) {
 // Steps the host a frame on, as its arrow does, and times until the push of
 // that frame with the edit has ended; beside one fetch and push on the link.
 bool MeasureFollow(int width, int height) {
-    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --frame-size=" +
-                         std::to_string(width) + "x" + std::to_string(height));
+    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) +
+                         " --frame-size=" + std::to_string(width) + "x" + std::to_string(height));
     if (!host.IsReady())
         return false;
     TWin32Platform windows("follow_bench");
@@ -199,8 +202,9 @@ bool MeasureFollow(int width, int height) {
             return false;
         plain.push_back(NowMs() - start);
     }
-    std::printf("follow, %dx%d, median of %d: step to pushed frame %.1f ms, one fetch + push %.1f ms, ratio %.1f\n",
-                width, height, kSteps, Median(follow), Median(plain), Median(follow) / Median(plain));
+    std::printf(
+        "follow, %dx%d, median of %d: step to pushed frame %.1f ms, one fetch + push %.1f ms, ratio %.1f\n",
+        width, height, kSteps, Median(follow), Median(plain), Median(follow) / Median(plain));
     return true;
 }
 
@@ -212,8 +216,8 @@ bool MeasureFollow(int width, int height) {
 // else) back to back for as long right after.
 bool MeasurePlay(int width, int height) {
     constexpr double kSeconds = 4.0;
-    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) + " --frame-size=" +
-                         std::to_string(width) + "x" + std::to_string(height));
+    THostSimProcess host(std::string("--frames=") + std::to_string(kFrames) +
+                         " --frame-size=" + std::to_string(width) + "x" + std::to_string(height));
     if (!host.IsReady())
         return false;
     TWin32Platform windows("follow_bench");
@@ -262,10 +266,25 @@ bool MeasurePlay(int width, int height) {
         ++barePushes;
     }
     const double bareRate = barePushes / ((NowMs() - bareStart) / 1000.0);
-    std::printf("play, %dx%d: %.1f steps/s reach the host, bare pushes of the frame %.1f a second, ratio %.2f "
-                "(goal at least 0.80%s)\n",
-                width, height, playRate, bareRate, playRate / bareRate,
-                width * height <= 320 * 200 ? ", and 30 steps/s" : "");
+
+    // Every step first asks which frame the host shows, so that nothing
+    // lands on a frame the host stepped to: the most a step can reach is a
+    // bare push with that question added.
+    constexpr int kQuestions = 400;
+    int32_t shown = 0;
+    const double askStart = NowMs();
+    for (int i = 0; i < kQuestions; ++i)
+        if (!link.GetCurrentFrameNumber(shown))
+            return false;
+    const double askMs = (NowMs() - askStart) / kQuestions;
+    const double bareMs = 1000.0 / bareRate;
+    std::printf(
+        "play, %dx%d: %.1f steps/s reach the host, bare pushes of the frame %.1f a second, ratio %.2f "
+        "(goal at least 0.80%s)\n"
+        "  one bare push %.2f ms, the frame question %.2f ms: a push after the question reaches at most "
+        "%.2f of the bare rate\n",
+        width, height, playRate, bareRate, playRate / bareRate,
+        width * height <= 320 * 200 ? ", and 30 steps/s" : "", bareMs, askMs, bareMs / (bareMs + askMs));
     return true;
 }
 
@@ -276,8 +295,8 @@ int main() {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string log = std::string(folder) + "follow_bench_commands.log";
-    if (!MeasureIdle(log) || !MeasureFollow(320, 200) || !MeasureFollow(1920, 1080) || !MeasurePlay(320, 200) ||
-        !MeasurePlay(1920, 1080)) {
+    if (!MeasureIdle(log) || !MeasureFollow(320, 200) || !MeasureFollow(1920, 1080) ||
+        !MeasurePlay(320, 200) || !MeasurePlay(1920, 1080)) {
         std::printf("follow bench failed\n");
         return 1;
     }

@@ -6,12 +6,25 @@ namespace {
 constexpr char kWindowClass[] = "kxEventLoopWindow";
 // A posted call; its id is the message's wParam.
 constexpr UINT kPostedCallMessage = WM_APP + 1;
+// The timer the system's controls use for their own repeats (WM_SYSTIMER).
+constexpr UINT kSystemTimerMessage = 0x0118;
 
+// A window of a system control (its class not registered by this module)
+// that holds the mouse: a scroll bar tracks its press in a loop of its own
+// until the button goes up. The program's own controls handle the mouse from
+// any loop, so their drags keep drawing during a wait.
+bool IsSystemCapture(HWND capture) {
+    return capture != nullptr &&
+           reinterpret_cast<HMODULE>(GetClassLongPtrA(capture, GCLP_HMODULE)) != GetModuleHandleA(nullptr);
+}
+
+// A menu's loop, a move or size loop, or a system control tracking a press.
 bool SystemLoopTakesInput() {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
-           (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)) != 0;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info))
+        return false;
+    return (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)) != 0 || IsSystemCapture(info.hwndCapture);
 }
 } // namespace
 
@@ -25,6 +38,12 @@ DWORD MessagesToAwaitNow() {
 }
 
 void DispatchTakenMessage(MSG& message) {
+    // A tracking control's repeat ticks are its own loop's: dispatched here,
+    // with the button's release still queued, they would step it on as if
+    // the button were held. A tick taken is only skipped; timers come again.
+    if ((message.message == WM_TIMER || message.message == kSystemTimerMessage) && message.hwnd != nullptr &&
+        message.hwnd == GetCapture() && IsSystemCapture(message.hwnd))
+        return;
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     char cls[16] = {};
     if (root != nullptr && GetClassNameA(root, cls, sizeof cls) > 0 && std::strcmp(cls, "#32770") == 0 &&

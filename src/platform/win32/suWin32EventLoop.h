@@ -8,19 +8,20 @@
 #include "platform/suEventLoop.h"
 #include "platform/win32/suWin32ScopedHandles.h"
 
-// While an open menu (or a window being moved or sized) runs the system's own
-// loop, the keyboard and the mouse are that loop's. A wait that turns messages
-// meanwhile (a timer's host command) takes only posted, sent and paint
+// While an open menu (or a window being moved or sized, or a system control
+// such as a scroll bar tracking a press) runs the system's own loop, the
+// keyboard and the mouse are that loop's. A wait that turns messages
+// meanwhile (a timer's host command, a push) takes only posted, sent and paint
 // messages, so keys stay queued for the menu instead of reaching the window
-// under it. These give the PeekMessage flags (beside PM_REMOVE) and the wake
-// mask for such a wait, and everything while no such loop runs.
+// under it, and a scroll bar gets its button's release itself. These give the PeekMessage flags (beside
+// PM_REMOVE) and the wake mask for such a wait, and everything while no such loop runs.
 UINT MessagesToTakeNow();
 DWORD MessagesToAwaitNow();
 
 // Handles a message taken by such a wait. A key for a system dialog box (a
 // file dialog or a message box, whose own loop is waiting under this one)
 // goes through the dialog manager as that loop would send it, so Tab, Enter
-// and Esc keep working there.
+// and Esc keep working there; a tracking scroll bar's repeat tick is skipped.
 void DispatchTakenMessage(MSG& message);
 
 // The thread's Windows message queue as the program's event loop; one-shot

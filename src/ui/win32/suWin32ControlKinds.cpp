@@ -1,6 +1,7 @@
 #include "ui/win32/suWin32ControlKinds.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ui/suButtons.h"
@@ -264,9 +265,9 @@ public:
 protected:
     void Created(HWND parent) override {
         TEditPeer::Created(parent);
-        m_updown.Reset(
-            CreateWindowExA(0, UPDOWN_CLASSA, nullptr, (Control().Visible() ? WS_VISIBLE : 0) | WS_CHILD, 0,
-                            0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr), nullptr));
+        m_updown.Reset(CreateWindowExA(0, UPDOWN_CLASSA, nullptr,
+                                       (Control().Visible() ? WS_VISIBLE : 0) | WS_CHILD, 0, 0, 0, 0, parent,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr));
         BindPeer(m_updown.Get(), this);
         // Every step is refused (see Notify), so the arrows stay mid-range and
         // both keep reporting at the ends of the model's range, which limits.
@@ -347,7 +348,10 @@ protected:
     }
     // A bar whose range and position stand is left alone, and a changed one
     // is drawn at the next paint: drawn at once, each wide bar set by a click
-    // on the grid held the click's answer up by milliseconds under Wine.
+    // on the grid held the click's answer up by milliseconds under Wine. A
+    // step too small to move the thumb by a pixel is not drawn at all: the
+    // next paint is the one before a preview's push, and a bar's paint costs
+    // milliseconds there under Wine.
     void SyncState() override {
         const TScrollBar& bar = Model();
         SCROLLINFO shown{};
@@ -356,6 +360,9 @@ protected:
         if (GetScrollInfo(Handle(), SB_CTL, &shown) && shown.nMin == bar.Min() && shown.nMax == bar.Max() &&
             shown.nPage == 0 && shown.nPos == bar.Position())
             return;
+        SCROLLBARINFO before{};
+        before.cbSize = sizeof(before);
+        const bool known = GetScrollBarInfo(Handle(), OBJID_CLIENT, &before) != FALSE;
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
@@ -364,7 +371,18 @@ protected:
         si.nPage = 0;
         si.nPos = bar.Position();
         SetScrollInfo(Handle(), SB_CTL, &si, FALSE);
+        SCROLLBARINFO after{};
+        after.cbSize = sizeof(after);
+        if (known && GetScrollBarInfo(Handle(), OBJID_CLIENT, &after) && LooksAlike(before, after))
+            return;
         Invalidate();
+    }
+
+private:
+    static bool LooksAlike(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
+        return EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.xyThumbTop == b.xyThumbTop &&
+               a.xyThumbBottom == b.xyThumbBottom &&
+               std::equal(std::begin(a.rgstate), std::end(a.rgstate), b.rgstate);
     }
 };
 
@@ -536,7 +554,8 @@ public:
             DefWindowProcA(Handle(), WM_SETREDRAW, FALSE, 0);
             Model().TabSelectedByUser(TabCtrl_GetCurSel(Handle()));
             DefWindowProcA(Handle(), WM_SETREDRAW, TRUE, 0);
-            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            RedrawWindow(Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             result = 0;
             return true;
         }
