@@ -315,6 +315,63 @@ TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
     EXPECT_GE(form.Height(), 300);
 }
 
+namespace {
+void Mouse(int x, int y, DWORD button) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
+    SendInput(1, &input, sizeof input);
+}
+
+void CALLBACK PressReturn(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_RETURN;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+HWND g_boxOwner = nullptr;
+
+// The button goes up, and a message box comes before the release is taken.
+void CALLBACK ReleaseUnderABox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    POINT at;
+    GetCursorPos(&at);
+    Mouse(at.x, at.y, MOUSEEVENTF_LEFTUP);
+    SetTimer(nullptr, 0, 300, PressReturn);
+    MessageBoxA(g_boxOwner, "The push failed", "nested box", MB_OK);
+}
+} // namespace
+
+// A message box shown while a scroll bar tracks a click on its arrow (a
+// preview's push that failed, its wait having left the button's release
+// queued for the bar) takes the mouse from the bar, and the release goes
+// nowhere. The bar must not go on stepping as if its button were held.
+TEST_F(Win32FormWindowTest, AScrollBarCutOffByAMessageBoxStopsStepping) {
+    form.scroll.SetPosition(100);
+    int steps = 0;
+    form.scroll.OnChange = [&] {
+        if (++steps == 1)
+            SetTimer(nullptr, 0, 10, ReleaseUnderABox);
+    };
+    g_boxOwner = window->Handle();
+    SetForegroundWindow(window->Handle());
+    Pump();
+    RECT r;
+    GetWindowRect(Of(form.scroll), &r);
+    Mouse(r.right - (r.bottom - r.top) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    Pump(1500);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(form.scroll.Position(), 101);
+    EXPECT_EQ(GetScrollPos(Of(form.scroll), SB_CTL), 101);
+}
+
 TEST_F(Win32FormWindowTest, KeysGoThroughTheForm) {
     form.SetKeyPreview(true);
     std::string pressed;

@@ -416,6 +416,17 @@ LRESULT CALLBACK GraphicProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(window, msg, wParam, lParam);
 }
 
+// The timer the system's controls use for their own repeats (WM_SYSTIMER).
+constexpr UINT kSystemTimerMessage = 0x0118;
+
+// A scroll bar's repeat ticks belong to a press it tracks, and it holds the
+// mouse while it does.
+bool CutOffScrollBar(HWND window) {
+    char cls[16] = {};
+    return GetCapture() != window && GetClassNameA(window, cls, sizeof cls) > 0 &&
+           _stricmp(cls, "ScrollBar") == 0;
+}
+
 LRESULT CALLBACK ControlSubclassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* peer = reinterpret_cast<TWin32Peer*>(data);
@@ -436,6 +447,18 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT msg, WPARAM wParam, LPARA
     case WM_CONTEXTMENU:
         if (HandleContextMenu(wParam, lParam))
             return 0;
+        break;
+    case kSystemTimerMessage:
+        if (CutOffScrollBar(window)) {
+            // Its press was cut off: a window that took the mouse (a message
+            // box) left the button's release with nobody. Under Wine the bar
+            // then goes on stepping at each repeat tick as if the button were
+            // held; it is handed the release it missed, which ends its scroll.
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(window, &at);
+            return DefSubclassProc(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        }
         break;
     default:
         if (HandleKey(*peer, msg, wParam, result))
