@@ -225,3 +225,48 @@ TEST(Win32EventLoop, AWaitInsideAScrollBarsTrackingLeavesItTheRelease) {
     EXPECT_EQ(watch.endsDuringWait, 0);
     EXPECT_EQ(position, 50) << "the test's owner does not move the bar itself";
 }
+
+namespace {
+LRESULT CALLBACK ClickWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+        ++*reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+} // namespace
+
+// A pressed button holds the mouse too, but runs no loop of its own: the
+// program's loop must still take its release, which clicks it.
+TEST(Win32EventLoop, APressedButtonsReleaseIsTakenByTheLoop) {
+    TWin32EventLoop loop;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ClickWatchProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "kxClickWatch";
+    RegisterClassA(&windowClass);
+    HWND owner = CreateWindowExA(WS_EX_TOPMOST, "kxClickWatch", "button owner", WS_POPUP | WS_VISIBLE, 100,
+                                 100, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    int clicks = 0;
+    SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&clicks));
+    HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
+                                  owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    SetForegroundWindow(owner);
+    loop.ProcessMessages();
+    RECT r;
+    GetWindowRect(button, &r);
+    Mouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    const uint64_t end = loop.NowMs() + 3000;
+    while (GetCapture() != button && loop.NowMs() < end) {
+        loop.WaitForMessage(50);
+        loop.ProcessMessages();
+    }
+    ASSERT_EQ(GetCapture(), button) << "the press did not reach the button";
+    Mouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTUP);
+    while (clicks == 0 && loop.NowMs() < end) {
+        loop.WaitForMessage(50);
+        loop.ProcessMessages();
+    }
+    DestroyWindow(owner);
+    EXPECT_EQ(clicks, 1);
+}

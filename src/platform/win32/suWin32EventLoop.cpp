@@ -1,6 +1,8 @@
 #include "platform/win32/suWin32EventLoop.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr char kWindowClass[] = "kxEventLoopWindow";
@@ -9,13 +11,20 @@ constexpr UINT kPostedCallMessage = WM_APP + 1;
 // The timer the system's controls use for their own repeats (WM_SYSTIMER).
 constexpr UINT kSystemTimerMessage = 0x0118;
 
-// A window of a system control (its class not registered by this module)
-// that holds the mouse: a scroll bar tracks its press in a loop of its own
-// until the button goes up. The program's own controls handle the mouse from
-// any loop, so their drags keep drawing during a wait.
-bool IsSystemCapture(HWND capture) {
+// The windows whose messages this thread's loops are handing on now,
+// innermost last.
+std::vector<HWND> g_dispatching;
+
+// A system control (its class not registered by this module) that holds the
+// mouse and tracks it in a loop of its own under this one: a scroll bar runs
+// that loop inside the handling of its press, until the button goes up. A
+// button holds the mouse too, but its press was handled and its release is
+// for any loop to take. The program's own controls handle the mouse from any
+// loop, so their drags keep drawing during a wait.
+bool IsSystemTracking(HWND capture) {
     return capture != nullptr &&
-           reinterpret_cast<HMODULE>(GetClassLongPtrA(capture, GCLP_HMODULE)) != GetModuleHandleA(nullptr);
+           reinterpret_cast<HMODULE>(GetClassLongPtrA(capture, GCLP_HMODULE)) != GetModuleHandleA(nullptr) &&
+           std::find(g_dispatching.begin(), g_dispatching.end(), capture) != g_dispatching.end();
 }
 
 // A menu's loop, a move or size loop, or a system control tracking a press.
@@ -24,7 +33,7 @@ bool SystemLoopTakesInput() {
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetCurrentThreadId(), &info))
         return false;
-    return (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)) != 0 || IsSystemCapture(info.hwndCapture);
+    return (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE)) != 0 || IsSystemTracking(info.hwndCapture);
 }
 } // namespace
 
@@ -42,15 +51,17 @@ void DispatchTakenMessage(MSG& message) {
     // with the button's release still queued, they would step it on as if
     // the button were held. A tick taken is only skipped; timers come again.
     if ((message.message == WM_TIMER || message.message == kSystemTimerMessage) && message.hwnd != nullptr &&
-        message.hwnd == GetCapture() && IsSystemCapture(message.hwnd))
+        message.hwnd == GetCapture() && IsSystemTracking(message.hwnd))
         return;
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     char cls[16] = {};
     if (root != nullptr && GetClassNameA(root, cls, sizeof cls) > 0 && std::strcmp(cls, "#32770") == 0 &&
         IsDialogMessageA(root, &message))
         return;
+    g_dispatching.push_back(message.hwnd);
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    g_dispatching.pop_back();
 }
 
 TWin32EventLoop::TWin32EventLoop() {

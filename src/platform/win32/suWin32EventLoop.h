@@ -11,10 +11,11 @@
 // While an open menu (or a window being moved or sized, or a system control
 // such as a scroll bar tracking a press) runs the system's own loop, the
 // keyboard and the mouse are that loop's. A wait that turns messages
-// meanwhile (a timer's host command, a push) takes only posted, sent and paint
-// messages, so keys stay queued for the menu instead of reaching the window
-// under it, and a scroll bar gets its button's release itself. These give the PeekMessage flags (beside
-// PM_REMOVE) and the wake mask for such a wait, and everything while no such loop runs.
+// meanwhile (a timer's host command, a push) takes only posted, sent and
+// paint messages, so keys stay queued for the menu instead of reaching the
+// window under it, and a scroll bar gets its button's release itself. These
+// give the PeekMessage flags (beside PM_REMOVE) and the wake mask for such a
+// wait, and everything while no such loop runs.
 UINT MessagesToTakeNow();
 DWORD MessagesToAwaitNow();
 
