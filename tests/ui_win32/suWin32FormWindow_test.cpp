@@ -17,6 +17,7 @@
 #include "ui/suStdControls.h"
 #include "ui/suTimer.h"
 #include "ui_win32/suWindowTestSupport.h"
+#include "win32/tsWin32Input.h"
 
 namespace {
 
@@ -316,24 +317,9 @@ TEST_F(Win32FormWindowTest, ModelChangesReachTheWindows) {
 }
 
 namespace {
-void Mouse(int x, int y, DWORD button) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>(y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
-    SendInput(1, &input, sizeof input);
-}
-
 void CALLBACK PressReturn(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    INPUT keys[2] = {};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = VK_RETURN;
-    }
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
+    PressKey(VK_RETURN);
 }
 
 HWND g_boxOwner = nullptr;
@@ -343,7 +329,7 @@ void CALLBACK ReleaseUnderABox(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     POINT at;
     GetCursorPos(&at);
-    Mouse(at.x, at.y, MOUSEEVENTF_LEFTUP);
+    MouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP);
     SetTimer(nullptr, 0, 300, PressReturn);
     MessageBoxA(g_boxOwner, "The push failed", "nested box", MB_OK);
 }
@@ -365,7 +351,7 @@ TEST_F(Win32FormWindowTest, AScrollBarCutOffByAMessageBoxStopsStepping) {
     Pump();
     RECT r;
     GetWindowRect(Of(form.scroll), &r);
-    Mouse(r.right - (r.bottom - r.top) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(r.right - (r.bottom - r.top) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
     Pump(1500);
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(form.scroll.Position(), 101);

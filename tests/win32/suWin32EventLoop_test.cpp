@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "win32/tsWin32Input.h"
+
 // Timers fire once, can be stopped, and an exit asked for from a handler
 // ends Run at its next turn.
 TEST(Win32EventLoop, OneShotTimersAndExit) {
@@ -74,28 +76,18 @@ TEST(Win32EventLoop, PostedCallsRunAtTheNextProcessing) {
 }
 
 namespace {
-void Press(WORD key) {
-    INPUT input[2] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = key;
-    }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
 // Once the system's own loop runs (a menu, a message box), a timer types
 // `during` and then turns messages for 300 ms, as a host command's wait
 // would; `after` is typed once that wait is over.
 void TypeAroundAWait(TWin32EventLoop& loop, WORD during, WORD after) {
     loop.StartTimer(200, [&loop, during, after] {
-        Press(during);
+        PressKey(during);
         const uint64_t end = loop.NowMs() + 300;
         while (loop.NowMs() < end) {
             loop.WaitForMessage(50);
             loop.ProcessMessages();
         }
-        Press(after);
+        PressKey(after);
     });
 }
 
@@ -162,13 +154,19 @@ LRESULT CALLBACK ScrollWatchProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Mouse(int x, int y, DWORD button) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>(y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
-    SendInput(1, &input, sizeof input);
+// A top-most window of a class of its own with `proc`, whose user data points
+// at what the test watches through it.
+HWND WatchWindow(const char* className, WNDPROC proc, void* watched) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, className, className, WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                  60, nullptr, nullptr, nullptr, nullptr);
+    if (window != nullptr)
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(watched));
+    return window;
 }
 } // namespace
 
@@ -179,16 +177,9 @@ void Mouse(int x, int y, DWORD button) {
 // the end of the scroll after the wait.
 TEST(Win32EventLoop, AWaitInsideAScrollBarsTrackingLeavesItTheRelease) {
     TWin32EventLoop loop;
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ScrollWatchProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "kxScrollWatch";
-    RegisterClassA(&windowClass);
-    HWND owner = CreateWindowExA(WS_EX_TOPMOST, "kxScrollWatch", "scroll owner", WS_POPUP | WS_VISIBLE, 100,
-                                 100, 300, 60, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
     TScrollWatch watch;
-    SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watch));
+    HWND owner = WatchWindow("kxScrollWatch", ScrollWatchProc, &watch);
+    ASSERT_NE(owner, nullptr);
     HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, 280, 20, owner,
                                nullptr, nullptr, nullptr);
     ASSERT_NE(bar, nullptr);
@@ -201,7 +192,7 @@ TEST(Win32EventLoop, AWaitInsideAScrollBarsTrackingLeavesItTheRelease) {
         loop.StartTimer(10, [&] {
             POINT at;
             GetCursorPos(&at);
-            Mouse(at.x, at.y, MOUSEEVENTF_LEFTUP);
+            MouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP);
             watch.waiting = true;
             const uint64_t end = loop.NowMs() + 400;
             while (loop.NowMs() < end) {
@@ -216,7 +207,7 @@ TEST(Win32EventLoop, AWaitInsideAScrollBarsTrackingLeavesItTheRelease) {
     RECT r;
     GetWindowRect(bar, &r);
     const int arrow = GetSystemMetrics(SM_CXHSCROLL);
-    Mouse(r.right - arrow / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(r.right - arrow / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
     loop.Run();
     const int position = GetScrollPos(bar, SB_CTL);
     DestroyWindow(owner);
@@ -238,16 +229,9 @@ LRESULT CALLBACK ClickWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // program's loop must still take its release, which clicks it.
 TEST(Win32EventLoop, APressedButtonsReleaseIsTakenByTheLoop) {
     TWin32EventLoop loop;
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ClickWatchProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "kxClickWatch";
-    RegisterClassA(&windowClass);
-    HWND owner = CreateWindowExA(WS_EX_TOPMOST, "kxClickWatch", "button owner", WS_POPUP | WS_VISIBLE, 100,
-                                 100, 200, 60, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
     int clicks = 0;
-    SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&clicks));
+    HWND owner = WatchWindow("kxClickWatch", ClickWatchProc, &clicks);
+    ASSERT_NE(owner, nullptr);
     HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
                                   owner, nullptr, nullptr, nullptr);
     ASSERT_NE(button, nullptr);
@@ -255,14 +239,14 @@ TEST(Win32EventLoop, APressedButtonsReleaseIsTakenByTheLoop) {
     loop.ProcessMessages();
     RECT r;
     GetWindowRect(button, &r);
-    Mouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+    MouseAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTDOWN);
     const uint64_t end = loop.NowMs() + 3000;
     while (GetCapture() != button && loop.NowMs() < end) {
         loop.WaitForMessage(50);
         loop.ProcessMessages();
     }
     ASSERT_EQ(GetCapture(), button) << "the press did not reach the button";
-    Mouse((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTUP);
+    MouseAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MOUSEEVENTF_LEFTUP);
     while (clicks == 0 && loop.NowMs() < end) {
         loop.WaitForMessage(50);
         loop.ProcessMessages();
