@@ -158,11 +158,24 @@ void BM_TranslateVariant(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
+// The digest a push takes of the frame it hands over, beside a copy of the
+// same bytes.
+void BM_PixelBytesDigest(benchmark::State& state) {
+    TFrameBitmap8 frame;
+    frame.SetSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    FillRandom(frame);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            PixelBytesDigest(frame.PixelData(), static_cast<size_t>(frame.PixelCount())));
+    state.SetBytesProcessed(int64_t(state.iterations()) * frame.PixelCount());
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)
     ->ArgNames({"w", "h"})
     ->Args({4096, 4096})
+    ->Args({1920, 1080})
     ->Args({320, 200})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Remap)
@@ -182,6 +195,7 @@ BENCHMARK(BM_RemapTable)
     ->ArgNames({"gone", "perceptual"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelBytesDigest)->ArgNames({"w", "h"})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddBitmap)
     ->ArgNames({"w", "h", "flat"})
     ->Args({4096, 4096, 0})

@@ -24,21 +24,8 @@ uint64_t ColorsDigest(const uint8_t* palette) {
     return hash;
 }
 
-// FNV-1a over the pixels, eight bytes a step: a change of any pixel shows.
 uint64_t PixelsDigest(const TFrameBitmap8& frame) {
-    const uint8_t* pixels = frame.PixelData();
-    const size_t count = static_cast<size_t>(frame.PixelCount());
-    uint64_t hash = 14695981039346656037ull ^ count;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word = 0;
-        for (int b = 0; b < 8; ++b)
-            word |= static_cast<uint64_t>(pixels[i + static_cast<size_t>(b)]) << (8 * b);
-        hash = (hash ^ word) * 1099511628211ull;
-    }
-    for (; i < count; ++i)
-        hash = (hash ^ pixels[i]) * 1099511628211ull;
-    return hash;
+    return PixelBytesDigest(frame.PixelData(), static_cast<size_t>(frame.PixelCount()));
 }
 
 bool SameColors(const uint8_t* a, const uint8_t* b) {

@@ -26,6 +26,31 @@ TFrameRect MakeRect(int left, int top, int width, int height) {
     return rect;
 }
 
+// FNV-1a over eight bytes a step, in four interleaved lanes: one chain of
+// multiplications waits on itself, four keep the processor busy. The lanes
+// start apart, so a block does not weigh the same in each.
+uint64_t PixelBytesDigest(const uint8_t* pixels, size_t count) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    constexpr int kLanes = 4;
+    uint64_t lanes[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane)
+        lanes[lane] = (14695981039346656037ull ^ count) + static_cast<uint64_t>(lane) * kPrime;
+    size_t i = 0;
+    for (; i + 8 * kLanes <= count; i += 8 * kLanes) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, pixels + i + 8 * static_cast<size_t>(lane), sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
+    }
+    uint64_t hash = lanes[0];
+    for (int lane = 1; lane < kLanes; ++lane)
+        hash = (hash ^ lanes[lane]) * kPrime;
+    for (; i < count; ++i)
+        hash = (hash ^ pixels[i]) * kPrime;
+    return hash;
+}
+
 // Sums are taken in 64 bits so that rectangles near the limits of int cannot
 // wrap around and pass as inside.
 void ClipRect(TFrameRect& rect, const TFrameRect& bounds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imaging/apMemory.h"
@@ -16,6 +17,11 @@ struct TFrameRect {
 
 TFrameRect MakeRect(int left, int top, int width, int height);
 void ClipRect(TFrameRect& rect, const TFrameRect& bounds);
+
+// A 64-bit digest of count pixel bytes: the same bytes give the same digest,
+// and a change of any one byte gives another. For comparisons within one run
+// only: it is not kept anywhere.
+uint64_t PixelBytesDigest(const uint8_t* pixels, size_t count);
 
 // One 8-bit indexed picture: Width x Height palette indices, rows top to bottom
 // without padding, with the palette it is shown in (Palette) and the palette its

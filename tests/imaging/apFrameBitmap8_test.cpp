@@ -1,5 +1,6 @@
 #include "imaging/apFrameBitmap8.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -411,4 +412,33 @@ TEST_F(FrameRemap, FailedLookupAnswersFalseAndLeavesTheFrameUnchanged) {
     EXPECT_FALSE(frame.remapColors(service));
     EXPECT_EQ(service.Calls, 2);
     EXPECT_EQ(Pixels(frame), before);
+}
+
+// Lengths around the four-lane block and its tail: the same bytes give the
+// same digest, any one changed byte (low or high bit, in any lane or in the
+// tail) gives another, and so does the same content one byte longer.
+TEST(PixelBytesDigest, EveryByteCountsAtEveryLength) {
+    for (const size_t count :
+         {size_t{1}, size_t{7}, size_t{31}, size_t{32}, size_t{33}, size_t{95}, size_t{1000}}) {
+        SCOPED_TRACE(count);
+        std::vector<uint8_t> pixels(count + 1);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>(i * 37 + 5);
+        const uint64_t digest = PixelBytesDigest(pixels.data(), count);
+        const std::vector<uint8_t> copy(pixels);
+        EXPECT_EQ(PixelBytesDigest(copy.data(), count), digest);
+        EXPECT_NE(PixelBytesDigest(pixels.data(), count + 1), digest);
+        for (size_t i = 0; i < count; ++i) {
+            for (const uint8_t bit : {uint8_t{0x01}, uint8_t{0x80}}) {
+                pixels[i] ^= bit;
+                EXPECT_NE(PixelBytesDigest(pixels.data(), count), digest) << "byte " << i;
+                pixels[i] ^= bit;
+            }
+        }
+        // Two blocks that trade places are not the same picture.
+        if (count >= 64) {
+            std::swap_ranges(pixels.begin(), pixels.begin() + 32, pixels.begin() + 32);
+            EXPECT_NE(PixelBytesDigest(pixels.data(), count), digest);
+        }
+    }
 }
