@@ -112,11 +112,11 @@ void THostWindow::ShowPanel() {
 
 // Runs inside the DDE callback after every command. The model's state is in
 // the scroll bar at once; the screen follows at most kRepaintDelayMs later,
-// with one repaint for a whole run of commands. Drawing at once, a command
-// that changed what the window shows (a received frame, another current
-// frame) is drawn as soon as its handling is done; queries still wait, so
-// the plugin's watch does not make the host draw its frame a few times a
-// second.
+// with one repaint for a whole run of commands, or, drawing at once, as soon
+// as the command's handling is done. Only a command that changed what the
+// window shows (a received frame, another current frame or frame count) is
+// drawn: a query changes nothing, so the plugin's watch does not make the
+// host draw its frame a few times a second.
 void THostWindow::ShowCurrentFrame(const std::string& command) {
     bool moved = false;
     if (m_model.CurrentFrame() != m_scrollPosition || m_model.FrameCount() != m_shownFrameCount) {
@@ -124,9 +124,10 @@ void THostWindow::ShowCurrentFrame(const std::string& command) {
         m_panelStale = true;
         moved = true;
     }
+    if (!moved && command.compare(0, 12, "RECEIVEFRAME") != 0)
+        return;
     m_frameStale = true;
-    if (m_drawAtOnce && (moved || command.compare(0, 12, "RECEIVEFRAME") == 0) && !m_drawPosted &&
-        PostMessageA(m_window, kDrawNowMessage, 0, 0)) {
+    if (m_drawAtOnce && !m_drawPosted && PostMessageA(m_window, kDrawNowMessage, 0, 0)) {
         m_drawPosted = true;
         return;
     }
